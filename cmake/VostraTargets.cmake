@@ -1,0 +1,15 @@
+# Shared target settings: warnings, test executables.
+
+function(vostra_warnings target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wdouble-promotion)
+endfunction()
+
+# vostra_add_test(NAME SOURCES file... LIBS lib...)
+# One GoogleTest program; each TEST becomes its own CTest entry.
+function(vostra_add_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    vostra_warnings(${name})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${ARG_PROPERTIES})
+endfunction()
