@@ -12,7 +12,9 @@ constexpr DWORD escapeWaitMilliseconds = 300;
 
 } // namespace
 
-DemoApp::DemoApp(float startOffset) : startBeat(startOffset) { registeredApp = this; }
+DemoApp::DemoApp(float startOffset) : startBeat(startOffset) {
+    registeredApp = this;
+}
 
 DemoApp::~DemoApp() {
     portRelease(backBuffer);
@@ -25,7 +27,9 @@ DemoApp::~DemoApp() {
         registeredApp = nullptr;
 }
 
-DemoApp* DemoApp::instance() { return registeredApp; }
+DemoApp* DemoApp::instance() {
+    return registeredApp;
+}
 
 int DemoApp::init(SetupChoices& choices) {
     fullscreen = choices.fullscreen;

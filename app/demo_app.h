@@ -12,8 +12,8 @@
 #include <vector>
 
 struct MultisampleEntry {
-    std::wstring name;        // "None", "Non maskable", "2 samples", …
-    std::int32_t type;        // D3DMULTISAMPLE_TYPE, 0 … 16
+    std::wstring name;           // "None", "Non maskable", "2 samples", …
+    std::int32_t type;           // D3DMULTISAMPLE_TYPE, 0 … 16
     std::uint32_t qualityLevels; // as the adapter reports them
 };
 
@@ -48,18 +48,18 @@ private:
     int createDevice(SetupChoices& choices);
     int setUpDisplayState();
 
-    std::vector<D3DDISPLAYMODE> displayModes;     // desktop-format modes, in the dialog's order
-    D3DDISPLAYMODE desktopMode{};                 // read during enumeration
+    std::vector<D3DDISPLAYMODE> displayModes; // desktop-format modes, in the dialog's order
+    D3DDISPLAYMODE desktopMode{};             // read during enumeration
     std::vector<MultisampleEntry> multisampleTypes;
-    RECT pictureRect{};                           // where the 16:9 picture lies in the back buffer
+    RECT pictureRect{}; // where the 16:9 picture lies in the back buffer
     std::uint32_t pictureWidth = 0;
     std::uint32_t pictureHeight = 0;
-    D3DVIEWPORT9 targetViewport{};                // picture-sized targets
-    D3DVIEWPORT9 pictureViewport{};               // the picture rectangle of the back buffer
-    D3DVIEWPORT9 fullViewport{};                  // the whole back buffer
-    float aspect = 0.0f;                          // 16/9 in single precision
-    std::wstring lastError;                       // the step that failed last; never shown
-    bool ready = false;                           // init completed; enables Escape
+    D3DVIEWPORT9 targetViewport{};  // picture-sized targets
+    D3DVIEWPORT9 pictureViewport{}; // the picture rectangle of the back buffer
+    D3DVIEWPORT9 fullViewport{};    // the whole back buffer
+    float aspect = 0.0f;            // 16/9 in single precision
+    std::wstring lastError;         // the step that failed last; never shown
+    bool ready = false;             // init completed; enables Escape
     bool quitRequestedFlag = false;
     bool fullscreen = false;
     bool music = false;

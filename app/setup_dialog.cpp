@@ -14,7 +14,8 @@ constexpr int opaqueAlpha = 255;
 constexpr std::size_t modeTextLength = 256;
 
 void setLayeredAlpha(HWND dialog, std::int32_t alpha) {
-    SetWindowLongW(dialog, GWL_EXSTYLE, GetWindowLongW(dialog, GWL_EXSTYLE) | static_cast<LONG>(WS_EX_LAYERED));
+    SetWindowLongW(dialog, GWL_EXSTYLE,
+                   GetWindowLongW(dialog, GWL_EXSTYLE) | static_cast<LONG>(WS_EX_LAYERED));
     SetLayeredWindowAttributes(dialog, 0, LOBYTE(static_cast<ULONG_PTR>(alpha)), LWA_ALPHA);
 }
 

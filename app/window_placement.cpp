@@ -5,7 +5,8 @@ WindowMetrics systemWindowMetrics() {
             GetSystemMetrics(SM_CXFULLSCREEN), GetSystemMetrics(SM_CYFULLSCREEN)};
 }
 
-WindowPlacement placeShowWindow(int modeWidth, int modeHeight, bool fullscreen, const WindowMetrics& metrics) {
+WindowPlacement placeShowWindow(int modeWidth, int modeHeight, bool fullscreen,
+                                const WindowMetrics& metrics) {
     if (fullscreen)
         return {0, 0, modeWidth, modeHeight};
     const int width = modeWidth + 2 * metrics.frameWidth;

@@ -5,11 +5,11 @@
 #include <windows.h>
 
 struct WindowMetrics {
-    int frameWidth;        // SM_CXFRAME
-    int frameHeight;       // SM_CYFRAME
-    int captionHeight;     // SM_CYCAPTION
-    int workAreaWidth;     // SM_CXFULLSCREEN
-    int workAreaHeight;    // SM_CYFULLSCREEN
+    int frameWidth;     // SM_CXFRAME
+    int frameHeight;    // SM_CYFRAME
+    int captionHeight;  // SM_CYCAPTION
+    int workAreaWidth;  // SM_CXFULLSCREEN
+    int workAreaHeight; // SM_CYFULLSCREEN
 };
 
 struct WindowPlacement {

@@ -6,8 +6,8 @@ namespace {
 constexpr UINT defaultAdapter = 0;
 
 D3DVIEWPORT9 viewport(LONG x, LONG y, LONG width, LONG height, const D3DVIEWPORT9& depthRange) {
-    return {static_cast<DWORD>(x), static_cast<DWORD>(y), static_cast<DWORD>(width), static_cast<DWORD>(height),
-            depthRange.MinZ, depthRange.MaxZ};
+    return {static_cast<DWORD>(x),      static_cast<DWORD>(y), static_cast<DWORD>(width),
+            static_cast<DWORD>(height), depthRange.MinZ,       depthRange.MaxZ};
 }
 
 } // namespace
@@ -26,12 +26,14 @@ int DemoApp::createDevice(SetupChoices& choices) {
     presentParameters.BackBufferCount = 2;
     // An adapter that reports no multisample type at all still renders without multisampling.
     const auto multisampleIndex = static_cast<std::size_t>(choices.multisampleIndex);
-    presentParameters.MultiSampleType = multisampleIndex < multisampleTypes.size()
-                                            ? static_cast<D3DMULTISAMPLE_TYPE>(multisampleTypes[multisampleIndex].type)
-                                            : D3DMULTISAMPLE_NONE;
+    presentParameters.MultiSampleType =
+        multisampleIndex < multisampleTypes.size()
+            ? static_cast<D3DMULTISAMPLE_TYPE>(multisampleTypes[multisampleIndex].type)
+            : D3DMULTISAMPLE_NONE;
     DWORD qualityLevels = 0;
-    if (FAILED(direct3d->CheckDeviceMultiSampleType(defaultAdapter, D3DDEVTYPE_HAL, presentMode.Format, windowed,
-                                                    presentParameters.MultiSampleType, &qualityLevels)))
+    if (FAILED(direct3d->CheckDeviceMultiSampleType(defaultAdapter, D3DDEVTYPE_HAL, presentMode.Format,
+                                                    windowed, presentParameters.MultiSampleType,
+                                                    &qualityLevels)))
         qualityLevels = 0;
     presentParameters.MultiSampleQuality = qualityLevels - 1;
     presentParameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
@@ -40,7 +42,8 @@ int DemoApp::createDevice(SetupChoices& choices) {
     presentParameters.EnableAutoDepthStencil = TRUE;
     presentParameters.AutoDepthStencilFormat = D3DFMT_D24S8;
     presentParameters.FullScreen_RefreshRateInHz = choices.fullscreen ? mode.RefreshRate : 0;
-    presentParameters.PresentationInterval = choices.vsync ? D3DPRESENT_INTERVAL_DEFAULT : D3DPRESENT_INTERVAL_IMMEDIATE;
+    presentParameters.PresentationInterval =
+        choices.vsync ? D3DPRESENT_INTERVAL_DEFAULT : D3DPRESENT_INTERVAL_IMMEDIATE;
 
     aspect = pictureAspect;
     const PictureLayout layout = computePictureLayout(mode.Width, mode.Height);
@@ -48,8 +51,8 @@ int DemoApp::createDevice(SetupChoices& choices) {
     pictureHeight = layout.height;
     pictureRect = layout.rect;
 
-    if (FAILED(direct3d->CheckDeviceType(defaultAdapter, D3DDEVTYPE_HAL, presentMode.Format, presentMode.Format,
-                                         windowed))) {
+    if (FAILED(direct3d->CheckDeviceType(defaultAdapter, D3DDEVTYPE_HAL, presentMode.Format,
+                                         presentMode.Format, windowed))) {
         lastError = L"Device type";
         return 1;
     }
@@ -61,10 +64,12 @@ int DemoApp::createDevice(SetupChoices& choices) {
 
     D3DVIEWPORT9 deviceViewport{};
     device->GetViewport(&deviceViewport);
-    targetViewport = viewport(0, 0, static_cast<LONG>(pictureWidth), static_cast<LONG>(pictureHeight), deviceViewport);
+    targetViewport =
+        viewport(0, 0, static_cast<LONG>(pictureWidth), static_cast<LONG>(pictureHeight), deviceViewport);
     pictureViewport = viewport(pictureRect.left, pictureRect.top, pictureRect.right - pictureRect.left,
                                pictureRect.bottom - pictureRect.top, deviceViewport);
-    fullViewport = viewport(0, 0, static_cast<LONG>(mode.Width), static_cast<LONG>(mode.Height), deviceViewport);
+    fullViewport =
+        viewport(0, 0, static_cast<LONG>(mode.Width), static_cast<LONG>(mode.Height), deviceViewport);
 
     device->SetRenderState(D3DRS_LIGHTING, FALSE);
     device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);

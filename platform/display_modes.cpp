@@ -37,11 +37,14 @@ int DemoApp::enumerateDisplayModes() {
     sortDisplayModes(displayModes);
     for (int type = 0; type <= highestMultisampleType; ++type) {
         DWORD qualityLevels = 0;
-        if (SUCCEEDED(direct3d->CheckDeviceMultiSampleType(defaultAdapter, D3DDEVTYPE_HAL, desktopMode.Format, TRUE,
-                                                           static_cast<D3DMULTISAMPLE_TYPE>(type), &qualityLevels)))
+        if (SUCCEEDED(direct3d->CheckDeviceMultiSampleType(defaultAdapter, D3DDEVTYPE_HAL, desktopMode.Format,
+                                                           TRUE, static_cast<D3DMULTISAMPLE_TYPE>(type),
+                                                           &qualityLevels)))
             multisampleTypes.push_back({multisampleName(type), type, qualityLevels});
     }
     return 0;
 }
 
-std::size_t DemoApp::defaultDisplayModeIndex() const { return defaultModeIndex(displayModes, desktopMode); }
+std::size_t DemoApp::defaultDisplayModeIndex() const {
+    return defaultModeIndex(displayModes, desktopMode);
+}
