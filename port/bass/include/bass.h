@@ -11,7 +11,8 @@
 using QWORD = std::uint64_t;
 using HSTREAM = DWORD;
 
-// Version 2.4, one byte per part: major, minor, revision, build.
+// The high word of BASS_GetVersion for version 2.4 (the whole version holds a byte each for major,
+// minor, revision and build).
 constexpr DWORD BASSVERSION = 0x0204;
 
 constexpr DWORD BASS_POS_BYTE = 0;
