@@ -16,7 +16,8 @@ Scene describeScene() {
                              .set("cc7", 0.25f)
                              .set("explcolor", Float4{0.44f, 0.53f, 0.8f, 0})
                              .texture("TestTexture", "tree.png");
-    Material& glowMat = scene.material("glowmat", lit).set("cc7", 1.0f).set("explcolor", Float4{1, 0.6f, 0.2f, 1});
+    Material& glowMat =
+        scene.material("glowmat", lit).set("cc7", 1.0f).set("explcolor", Float4{1, 0.6f, 0.2f, 1});
 
     Mesh floorMesh = plane(20, 20, 10, 10);
     addSecondUvSet(floorMesh, [](const Vertex& v) { return Vec3{v.uv[0].x * 8, v.uv[0].y * 8, 0}; });
@@ -31,8 +32,14 @@ Scene describeScene() {
     Camera& camera = scene.camera("Camera01-camera").xfov(50).znear(0.5f).zfar(200);
 
     scene.node("Plane01-node").draw(floor, floorMat);
-    scene.node("ChamferBox01-node").translate({0, 1.5f, 0}).rotate({0, 1, 0}, 0, "rotateY").draw(box, glowMat);
-    Node& ringNode = scene.node("Torus01-node").translate({-4, 2, -1}).rotate({1, 0, 0}, 60, "rotateX").draw(ring, floorMat);
+    scene.node("ChamferBox01-node")
+        .translate({0, 1.5f, 0})
+        .rotate({0, 1, 0}, 0, "rotateY")
+        .draw(box, glowMat);
+    Node& ringNode = scene.node("Torus01-node")
+                         .translate({-4, 2, -1})
+                         .rotate({1, 0, 0}, 60, "rotateX")
+                         .draw(ring, floorMat);
     ringNode.child("Sphere01-node").translate({0, 0, 0}, "slide").draw(ball, glowMat);
     scene.node("Rail01-node").translate({0, 0.1f, -2}).draw(track, floorMat);
     scene.node("Text01-node").translate({-4.5f, 0.2f, 4}).scale({1.5f, 1.5f, 1.5f}).draw(word, glowMat);

@@ -14,7 +14,9 @@ Texture describeTexture() {
     float centre = size / 2.0f;
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
-            float r = std::hypot(static_cast<float>(x) + 0.5f - centre, static_cast<float>(y) + 0.5f - centre) / centre;
+            float r =
+                std::hypot(static_cast<float>(x) + 0.5f - centre, static_cast<float>(y) + 0.5f - centre) /
+                centre;
             float alpha = std::exp(-4.0f * r * r) * softDisc(r, 0.95f, 0.35f);
             sprite.at(x, y) = {1, 1, 1, alpha};
         }

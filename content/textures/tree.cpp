@@ -39,7 +39,8 @@ struct Grower {
             float lx = x + random.range(-5, 5), ly = y + random.range(-5, 5);
             float shade = random.range(0.55f, 1.0f);
             Colour leaf = {0.18f * shade, 0.45f * shade, 0.12f * shade, 0.85f};
-            strokeLine(image, lx, ly, lx + random.range(-2, 2), ly + random.range(-2, 2), random.range(3, 6), leaf);
+            strokeLine(image, lx, ly, lx + random.range(-2, 2), ly + random.range(-2, 2), random.range(3, 6),
+                       leaf);
         }
     }
 };
@@ -59,7 +60,8 @@ Texture describeTexture() {
     }
     for (int x = 0; x < size; ++x) {
         for (int y = size - 24; y < size; ++y) {
-            float grass = 0.8f + 0.2f * valueNoise(seed + 1, static_cast<float>(x) / size, static_cast<float>(y) / size, 32);
+            float grass = 0.8f + 0.2f * valueNoise(seed + 1, static_cast<float>(x) / size,
+                                                   static_cast<float>(y) / size, 32);
             image.at(x, y) = {0.25f * grass, 0.38f * grass, 0.16f * grass, 1};
         }
     }

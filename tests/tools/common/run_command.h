@@ -27,6 +27,8 @@ inline CommandResult runCommand(const std::string& command) {
     return result;
 }
 
-inline std::string shellQuoted(const std::string& path) { return "'" + path + "'"; }
+inline std::string shellQuoted(const std::string& path) {
+    return "'" + path + "'";
+}
 
 } // namespace tools_test

@@ -3,6 +3,8 @@
 #include "scenes/collada_writer.h"
 #include "scenes/shapes.h"
 
+#include "test_names.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -20,11 +22,16 @@ using namespace scenes_test;
 // (padding and whitespace included) skipped; the bytes read as little-endian 32-bit words.
 std::vector<std::uint32_t> decodeWords(const std::string& text) {
     auto value = [](char c) -> int {
-        if (c >= 'A' && c <= 'Z') return c - 'A';
-        if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-        if (c >= '0' && c <= '9') return c - '0' + 52;
-        if (c == '+') return 62;
-        if (c == '/') return 63;
+        if (c >= 'A' && c <= 'Z')
+            return c - 'A';
+        if (c >= 'a' && c <= 'z')
+            return c - 'a' + 26;
+        if (c >= '0' && c <= '9')
+            return c - '0' + 52;
+        if (c == '+')
+            return 62;
+        if (c == '/')
+            return 63;
         return -1;
     };
     std::vector<std::uint8_t> bytes;
@@ -37,12 +44,15 @@ std::vector<std::uint32_t> decodeWords(const std::string& text) {
         }
         group = (group << 6) | static_cast<std::uint32_t>(v);
         if (++have == 4) {
-            bytes.insert(bytes.end(), {static_cast<std::uint8_t>(group >> 16), static_cast<std::uint8_t>(group >> 8), static_cast<std::uint8_t>(group)});
+            bytes.insert(bytes.end(),
+                         {static_cast<std::uint8_t>(group >> 16), static_cast<std::uint8_t>(group >> 8),
+                          static_cast<std::uint8_t>(group)});
             group = 0, have = 0;
         }
     }
     if (have == 3) {
-        bytes.insert(bytes.end(), {static_cast<std::uint8_t>(group >> 10), static_cast<std::uint8_t>(group >> 2)});
+        bytes.insert(bytes.end(),
+                     {static_cast<std::uint8_t>(group >> 10), static_cast<std::uint8_t>(group >> 2)});
     } else if (have == 2) {
         bytes.push_back(static_cast<std::uint8_t>(group >> 4));
     }
@@ -174,13 +184,16 @@ TEST_P(LoaderReadBack, ExpandsToExactlyTheMeshCornersInEitherLayout) {
         std::vector<float> expected = cornersOf(scene.geometries()[g].mesh);
         ASSERT_EQ(expanded.size(), expected.size());
         for (std::size_t i = 0; i < expected.size(); ++i) {
-            ASSERT_EQ(std::bit_cast<std::uint32_t>(expanded[i]), std::bit_cast<std::uint32_t>(expected[i])) << "float " << i;
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(expanded[i]), std::bit_cast<std::uint32_t>(expected[i]))
+                << "float " << i;
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Encodings, LoaderReadBack, testing::Values(ArrayEncoding::Text, ArrayEncoding::Base64),
-                         [](const auto& info) { return info.param == ArrayEncoding::Text ? "Text" : "Base64"; });
+INSTANTIATE_TEST_SUITE_P(Encodings, LoaderReadBack,
+                         testing::Values(ArrayEncoding::Text, ArrayEncoding::Base64), [](const auto& info) {
+                             return info.param == ArrayEncoding::Text ? "Text" : "Base64";
+                         });
 
 // The show's number reader counts whitespace after the last number as one more item and reports
 // too many numbers; counts must also match what the arrays hold.
@@ -214,8 +227,9 @@ TEST(ColladaWriter, ListsLibrariesInTheOrderTheLoaderNeeds) {
     for (xmlNode* c : childrenNamed(tree.root(), "")) {
         order += nameOf(c) + " ";
     }
-    EXPECT_EQ(order, "asset library_effects library_materials library_geometries library_cameras library_animations "
-                     "library_visual_scenes scene ");
+    EXPECT_EQ(order,
+              "asset library_effects library_materials library_geometries library_cameras library_animations "
+              "library_visual_scenes scene ");
 }
 
 TEST(ColladaWriter, SameSceneSameBytes) {
@@ -226,9 +240,14 @@ TEST(ColladaWriter, WritesNodeContentInSchemaOrderKeepingTransformOrder) {
     Scene s = twoMeshScene();
     const Camera& camera = s.camera("Camera01-camera");
     Node& n = s.node("Both-node");
-    n.draw(s.geometries()[0], s.materials()[0]).rotate({0, 0, 1}, 90, "r1").view(camera).translate({1, 0, 0}).child("Child-node");
+    n.draw(s.geometries()[0], s.materials()[0])
+        .rotate({0, 0, 1}, 90, "r1")
+        .view(camera)
+        .translate({1, 0, 0})
+        .child("Child-node");
     XmlTree tree(writeCollada(s).document);
-    xmlNode* node = childrenNamed(child(child(tree.root(), "library_visual_scenes"), "visual_scene"), "node").back();
+    xmlNode* node =
+        childrenNamed(child(child(tree.root(), "library_visual_scenes"), "visual_scene"), "node").back();
     std::string order;
     for (xmlNode* c : childrenNamed(node, "")) {
         order += nameOf(c) + " ";
@@ -251,11 +270,11 @@ TEST(ColladaWriter, AutomaticBezierHandlesRestFlatAtTheEndsAndFollowTheSlopeBetw
     // (time, value) pairs; the middle key's slope is (5 - 0) / 3 per second.
     std::vector<float> in = arrays["mat_cc7-anim-intangent"], out = arrays["mat_cc7-anim-outtangent"];
     ASSERT_EQ(in.size(), 6u);
-    EXPECT_FLOAT_EQ(out[1], 0);                        // first key: flat
-    EXPECT_FLOAT_EQ(in[3], 1 - 5.0f / 3 * 1 / 3);      // a third of a second before, along the slope
-    EXPECT_FLOAT_EQ(out[3], 1 + 5.0f / 3 * 2 / 3);     // two thirds of a second after
-    EXPECT_FLOAT_EQ(in[5], 5);                         // last key: flat
-    EXPECT_FLOAT_EQ(out[2], 1 + 2.0f / 3);             // handle time a third of the way on
+    EXPECT_FLOAT_EQ(out[1], 0);                    // first key: flat
+    EXPECT_FLOAT_EQ(in[3], 1 - 5.0f / 3 * 1 / 3);  // a third of a second before, along the slope
+    EXPECT_FLOAT_EQ(out[3], 1 + 5.0f / 3 * 2 / 3); // two thirds of a second after
+    EXPECT_FLOAT_EQ(in[5], 5);                     // last key: flat
+    EXPECT_FLOAT_EQ(out[2], 1 + 2.0f / 3);         // handle time a third of the way on
 }
 
 struct BadScene {
@@ -268,18 +287,39 @@ const BadScene badScenes[] = {
     {"duplicate id", [](Scene& s) { s.node("Box01-node"); }, "\"Box01-node\" is used twice"},
     {"id with a space", [](Scene& s) { s.node("Box 02-node"); }, "is not an XML name"},
     {"id starting with a digit", [](Scene& s) { s.material("1mat", s.effects()[0]); }, "is not an XML name"},
-    {"target names nothing", [](Scene& s) { s.bezier("Nothing-node/translate").key(0, {0, 0, 0}).key(1, {1, 1, 1}); }, "targets nothing"},
-    {"unknown sid", [](Scene& s) { s.bezier("Box01-node/rotateZ.ANGLE").key(0, {0}).key(1, {1}); }, "targets nothing"},
-    {"one key", [](Scene& s) { s.bezier("Plane01-node/translate").key(0, {0, 0, 0}); }, "needs two keys"},
+    {"target names nothing",
+     [](Scene& s) {
+         s.bezier("Nothing-node/translate").key(0, {0, 0, 0}).key(1, {1, 1, 1});
+     },
+     "targets nothing"},
+    {"unknown sid", [](Scene& s) { s.bezier("Box01-node/rotateZ.ANGLE").key(0, {0}).key(1, {1}); },
+     "targets nothing"},
+    {"one key",
+     [](Scene& s) {
+         s.bezier("Plane01-node/translate").key(0, {0, 0, 0});
+     },
+     "needs two keys"},
     {"times going back", [](Scene& s) { s.bezier("mat/cc7").key(1, {0}).key(1, {1}); }, "do not increase"},
-    {"wrong value count", [](Scene& s) { s.bezier("Plane01-node/translate").key(0, {0}).key(1, {1}); }, "the target takes 3"},
-    {"linear scalar", [](Scene& s) { s.linear("mat/cc7").key(0, {0}).key(1, {1}); }, "only 3 or 16 are applied"},
-    {"one handle only", [](Scene& s) { s.bezier("mat/cc7").key(0, {0}, {0}, {}).key(1, {1}); }, "needs both handles"},
-    {"spline drawn", [](Scene& s) { s.node("Path-node").draw(s.spline("Path01", {{0, 0, 0}, {1, 0, 0}}), s.materials()[0]); }, "splines are point lists"},
+    {"wrong value count", [](Scene& s) { s.bezier("Plane01-node/translate").key(0, {0}).key(1, {1}); },
+     "the target takes 3"},
+    {"linear scalar", [](Scene& s) { s.linear("mat/cc7").key(0, {0}).key(1, {1}); },
+     "only 3 or 16 are applied"},
+    {"one handle only", [](Scene& s) { s.bezier("mat/cc7").key(0, {0}, {0}, {}).key(1, {1}); },
+     "needs both handles"},
+    {"spline drawn",
+     [](Scene& s) {
+         s.node("Path-node").draw(s.spline("Path01", {{0, 0, 0}, {1, 0, 0}}), s.materials()[0]);
+     },
+     "splines are point lists"},
     {"camera planes", [](Scene& s) { s.camera("Camera01-camera").znear(10).zfar(5); }, "0 < znear < zfar"},
-    {"not finite", [](Scene& s) { s.node("Far-node").translate({0, 1.0f / 0.0f, 0}); }, "not finite"},
+    {"not finite",
+     [](Scene& s) {
+         s.node("Far-node").translate({0, 1.0f / 0.0f, 0});
+     },
+     "not finite"},
     {"empty mesh", [](Scene& s) { s.geometry("Empty01", Mesh{}); }, "has no triangles"},
-    {"texture file as id", [](Scene& s) { s.material("texmat", s.effects()[0]).texture("T", "my tree.png"); }, "is not an XML name"},
+    {"texture file as id", [](Scene& s) { s.material("texmat", s.effects()[0]).texture("T", "my tree.png"); },
+     "is not an XML name"},
 };
 
 class BadSceneTest : public testing::TestWithParam<BadScene> {};
@@ -297,14 +337,7 @@ TEST_P(BadSceneTest, IsRefusedWithTheProblemNamed) {
     EXPECT_TRUE(named) << written.problems.front();
 }
 
-INSTANTIATE_TEST_SUITE_P(Problems, BadSceneTest, testing::ValuesIn(badScenes), [](const auto& info) {
-    std::string name = info.param.name;
-    for (char& ch : name) {
-        if (!std::isalnum(static_cast<unsigned char>(ch))) {
-            ch = '_';
-        }
-    }
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Problems, BadSceneTest, testing::ValuesIn(badScenes),
+                         [](const auto& info) { return tools_test::testName(info.param.name); });
 
 } // namespace

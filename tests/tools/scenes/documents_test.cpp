@@ -4,6 +4,8 @@
 #include "run_command.h"
 #include "xml_tree.h"
 
+#include "test_names.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -13,8 +15,8 @@
 namespace {
 
 using namespace scenes_test;
-using tools_test::shellQuoted;
 using tools_test::runCommand;
+using tools_test::shellQuoted;
 
 std::vector<std::string> split(const std::string& list) {
     std::vector<std::string> out;
@@ -56,7 +58,8 @@ void collect(xmlNode* n, Declared& d) {
         if (name == "node") {
             d.nodes.insert(attribute(c, "id"));
         } else if (name == "instance_geometry") {
-            xmlNode* material = child(child(child(c, "bind_material"), "technique_common"), "instance_material");
+            xmlNode* material =
+                child(child(child(c, "bind_material"), "technique_common"), "instance_material");
             d.meshes.insert(attribute(c, "url") + " " + attribute(material, "target"));
         } else if (name == "instance_camera") {
             d.cameras.insert(attribute(c, "url"));
@@ -97,24 +100,21 @@ TEST_P(GeneratedDocument, ImportsInAssimpWithWhatItDeclares) {
     EXPECT_EQ(reported(result.output, "Meshes"), static_cast<long>(d.meshes.size())) << result.output;
     EXPECT_EQ(reported(result.output, "Cameras"), static_cast<long>(d.cameras.size())) << result.output;
     EXPECT_EQ(reported(result.output, "Animations"), d.animated.empty() ? 0 : 1) << result.output;
-    EXPECT_EQ(reported(result.output, "Animation Channels"), static_cast<long>(d.animated.size())) << result.output;
+    EXPECT_EQ(reported(result.output, "Animation Channels"), static_cast<long>(d.animated.size()))
+        << result.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Staged, GeneratedDocument, testing::ValuesIn(split(VOSTRA_SCENE_FILES)), [](const auto& info) {
-    std::string name = info.param.substr(info.param.find_last_of('/') + 1);
-    for (char& ch : name) {
-        if (!std::isalnum(static_cast<unsigned char>(ch))) {
-            ch = '_';
-        }
-    }
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Staged, GeneratedDocument, testing::ValuesIn(split(VOSTRA_SCENE_FILES)),
+                         [](const auto& info) {
+                             return tools_test::testName(info.param.substr(info.param.find_last_of('/') + 1));
+                         });
 
 // Why the staged documents carry their arrays as text: the schema types float_array and p as
 // lists of numbers, so the Base64 form the show could also read is not a valid document.
 TEST(Base64Documents, AreNotSchemaValid) {
     std::string path = testing::TempDir() + "sample_base64.dae";
-    auto written = runCommand(shellQuoted(VOSTRA_SAMPLE_SCENE_PROGRAM) + " " + shellQuoted(path) + " --base64");
+    auto written =
+        runCommand(shellQuoted(VOSTRA_SAMPLE_SCENE_PROGRAM) + " " + shellQuoted(path) + " --base64");
     ASSERT_EQ(written.exitCode, 0) << written.output;
     auto result = runCommand(validate(path));
     EXPECT_NE(result.exitCode, 0);

@@ -17,7 +17,9 @@ Key weld(Vec3 p) {
     return {std::lround(p.x * grid), std::lround(p.y * grid), std::lround(p.z * grid)};
 }
 
-std::string where(std::size_t triangle) { return "triangle " + std::to_string(triangle); }
+std::string where(std::size_t triangle) {
+    return "triangle " + std::to_string(triangle);
+}
 
 } // namespace
 

@@ -2,6 +2,8 @@
 
 #include "scenes/shapes.h"
 
+#include "test_names.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -42,31 +44,62 @@ Mesh boxWithTwoSets() {
 const float pi2 = 2 * pi;
 
 const ShapeCase shapeCases[] = {
-    {"box", [] { return box({2, 3, 4}, 2, 3, 1); }, Surface::ClosedOutward, 24, 1e-4f, nullptr},
-    {"chamfered box", [] { return chamferedBox({2, 2, 2}, 0.4f, 4); }, Surface::ClosedOutward,
+    {"box",
+     [] {
+         return box({2, 3, 4}, 2, 3, 1);
+     },
+     Surface::ClosedOutward, 24, 1e-4f, nullptr},
+    {"chamfered box",
+     [] {
+         return chamferedBox({2, 2, 2}, 0.4f, 4);
+     },
+     Surface::ClosedOutward,
      // inner cube + face slabs + quarter-cylinder edges + sphere corners
      1.728f + 3.456f + 1.8096f + 0.2681f, 0.01f, nullptr},
     {"cylinder", [] { return cylinder(1, 2, 64, 2); }, Surface::ClosedOutward, pi2, 0.01f, nullptr},
     {"tube", [] { return tube(1, 0.5f, 2, 64); }, Surface::ClosedOutward, pi2 * 0.75f, 0.01f, nullptr},
     {"sphere", [] { return sphere(1, 64, 32); }, Surface::ClosedOutward, 4.18879f, 0.01f, nullptr},
-    {"torus", [] { return torus(2, 0.5f, 64, 32); }, Surface::ClosedOutward, pi * pi * 2 * 2 * 0.25f, 0.01f, nullptr},
-    {"room", [] { return room({4, 3, 5}); }, Surface::ClosedInward, -60, 1e-4f, nullptr},
-    {"extruded concave outline", [] { return extrude({{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 3}, {0, 3}}, 0.5f); },
+    {"torus", [] { return torus(2, 0.5f, 64, 32); }, Surface::ClosedOutward, pi* pi * 2 * 2 * 0.25f, 0.01f,
+     nullptr},
+    {"room",
+     [] {
+         return room({4, 3, 5});
+     },
+     Surface::ClosedInward, -60, 1e-4f, nullptr},
+    {"extruded concave outline",
+     [] {
+         return extrude({{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 3}, {0, 3}}, 0.5f);
+     },
      Surface::ClosedOutward, 2.5f, 1e-4f, nullptr},
     {"text", [] { return text("VOSTRA 42!", 1, 0.2f, 0.12f); }, Surface::ClosedOutward, 0, 0, nullptr},
     {"rail on an open arc", [] { return rail(arc(3, 0, 90, 32), 0.2f, 16); }, Surface::ClosedOutward,
      pi * 0.04f * 3 * pi / 2, 0.03f, nullptr},
-    {"rail on a closed path", [] { return rail(path({{0, 0, 0}, {4, 1, 0}, {4, 0, 4}, {0, 2, 3}}, 12, true), 0.2f, 12); },
+    {"rail on a closed path",
+     [] {
+         return rail(path({{0, 0, 0}, {4, 1, 0}, {4, 0, 4}, {0, 2, 3}}, 12, true), 0.2f, 12);
+     },
      Surface::ClosedOutward, 0, 0, nullptr},
-    {"ribbon", [] { return ribbon(path({{0, 0, 0}, {2, 1, 1}, {4, 0, 0}}, 16), 0.6f, 0.05f); }, Surface::ClosedOutward, 0, 0, nullptr},
+    {"ribbon",
+     [] {
+         return ribbon(path({{0, 0, 0}, {2, 1, 1}, {4, 0, 0}}, 16), 0.6f, 0.05f);
+     },
+     Surface::ClosedOutward, 0, 0, nullptr},
     {"tetrahedra", [] { return tetrahedra(7, 12, 1, 3); }, Surface::ClosedOutward, 0, 0, nullptr},
-    {"grid of instances", [] { return grid(sphere(0.4f, 12, 6), 4, 3, 1); }, Surface::ClosedOutward, 0, 0, nullptr},
+    {"grid of instances", [] { return grid(sphere(0.4f, 12, 6), 4, 3, 1); }, Surface::ClosedOutward, 0, 0,
+     nullptr},
     {"mirrored instances", mirroredBox, Surface::ClosedOutward, 12, 1e-4f, nullptr},
     {"box with two coordinate sets", boxWithTwoSets, Surface::ClosedOutward, 8, 1e-4f, nullptr},
-    {"plane", [] { return plane(4, 2, 4, 2); }, Surface::Open, 0, 0, [](Vec3, Vec3 n) { return n.y > 0.999f; }},
-    {"corridor", [] { return corridor(path({{0, 0, 0}, {0, 0, -10}}, 4), 3, 2.5f); }, Surface::Open, 0, 0,
+    {"plane", [] { return plane(4, 2, 4, 2); }, Surface::Open, 0, 0,
+     [](Vec3, Vec3 n) { return n.y > 0.999f; }},
+    {"corridor",
+     [] {
+         return corridor(path({{0, 0, 0}, {0, 0, -10}}, 4), 3, 2.5f);
+     },
+     Surface::Open, 0, 0,
      // Every wall faces the corridor's middle line (x = 0, y = 1.25).
-     [](Vec3 p, Vec3 n) { return dot(n, Vec3{0, 1.25f, p.z} - p) > 0; }},
+     [](Vec3 p, Vec3 n) {
+         return dot(n, Vec3{0, 1.25f, p.z} - p) > 0;
+     }},
 };
 
 class ShapeTest : public testing::TestWithParam<ShapeCase> {};
@@ -83,7 +116,8 @@ TEST_P(ShapeTest, IsSoundWithOrthonormalFramesFollowingTheTextureCoordinates) {
     if (c.surface == Surface::Open) {
         EXPECT_FALSE(isClosed(mesh));
         for (const Vertex& v : mesh.vertices) {
-            ASSERT_TRUE(c.facing(v.position, v.normal)) << v.position.x << " " << v.position.y << " " << v.position.z;
+            ASSERT_TRUE(c.facing(v.position, v.normal))
+                << v.position.x << " " << v.position.y << " " << v.position.z;
         }
         return;
     }
@@ -99,15 +133,8 @@ TEST_P(ShapeTest, IsSoundWithOrthonormalFramesFollowingTheTextureCoordinates) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Builders, ShapeTest, testing::ValuesIn(shapeCases), [](const auto& info) {
-    std::string name = info.param.name;
-    for (char& ch : name) {
-        if (!std::isalnum(static_cast<unsigned char>(ch))) {
-            ch = '_';
-        }
-    }
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Builders, ShapeTest, testing::ValuesIn(shapeCases),
+                         [](const auto& info) { return tools_test::testName(info.param.name); });
 
 TEST(Tetrahedra, SameSeedSameShapesOtherSeedOtherShapes) {
     Mesh a = tetrahedra(3, 5, 1, 2), b = tetrahedra(3, 5, 1, 2), c = tetrahedra(4, 5, 1, 2);

@@ -13,7 +13,8 @@ namespace scenes_test {
 class XmlTree {
 public:
     explicit XmlTree(const std::string& text)
-        : doc_(xmlReadMemory(text.data(), static_cast<int>(text.size()), "doc.dae", nullptr, XML_PARSE_NONET), &xmlFreeDoc) {}
+        : doc_(xmlReadMemory(text.data(), static_cast<int>(text.size()), "doc.dae", nullptr, XML_PARSE_NONET),
+               &xmlFreeDoc) {}
 
     xmlNode* root() const { return doc_ ? xmlDocGetRootElement(doc_.get()) : nullptr; }
 
@@ -21,7 +22,9 @@ private:
     std::unique_ptr<xmlDoc, void (*)(xmlDoc*)> doc_;
 };
 
-inline std::string nameOf(const xmlNode* n) { return reinterpret_cast<const char*>(n->name); }
+inline std::string nameOf(const xmlNode* n) {
+    return reinterpret_cast<const char*>(n->name);
+}
 
 inline std::vector<xmlNode*> childrenNamed(const xmlNode* n, const std::string& name) {
     std::vector<xmlNode*> out;

@@ -22,7 +22,8 @@ using tools_test::shellQuoted;
 
 std::string save(const std::string& name, const std::vector<std::uint8_t>& bytes) {
     std::string path = testing::TempDir() + name;
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return path;
 }
 
@@ -35,8 +36,9 @@ std::uint32_t headerWord(const std::vector<std::uint8_t>& bytes, std::size_t off
 // One line per frame: width, height and the red, green, blue of its centre pixel (0 .. 255).
 std::vector<std::string> frames(const std::string& path) {
     std::string centre = "p{w/2,h/2}";
-    auto result = runCommand("identify -format '%w %h %[fx:int(255*" + centre + ".r+0.5)] %[fx:int(255*" + centre +
-                             ".g+0.5)] %[fx:int(255*" + centre + ".b+0.5)]\\n' " + shellQuoted(path));
+    auto result =
+        runCommand("identify -format '%w %h %[fx:int(255*" + centre + ".r+0.5)] %[fx:int(255*" + centre +
+                   ".g+0.5)] %[fx:int(255*" + centre + ".b+0.5)]\\n' " + shellQuoted(path));
     EXPECT_EQ(result.exitCode, 0) << result.output;
     std::vector<std::string> lines;
     std::stringstream in(result.output);
@@ -49,14 +51,15 @@ std::vector<std::string> frames(const std::string& path) {
 
 Colour faceColour(int i) {
     // Distinct, exactly representable byte values per face or slice.
-    return {static_cast<float>(40 * i + 10) / 255, static_cast<float>(200 - 30 * i) / 255, static_cast<float>(i % 2 * 255) / 255, 1};
+    return {static_cast<float>(40 * i + 10) / 255, static_cast<float>(200 - 30 * i) / 255,
+            static_cast<float>(i % 2 * 255) / 255, 1};
 }
 
 std::string expectedLine(int w, int h, int i) {
     Colour c = faceColour(i);
     std::ostringstream out;
-    out << w << ' ' << h << ' ' << static_cast<int>(toByte(c.r)) << ' ' << static_cast<int>(toByte(c.g)) << ' '
-        << static_cast<int>(toByte(c.b));
+    out << w << ' ' << h << ' ' << static_cast<int>(toByte(c.r)) << ' ' << static_cast<int>(toByte(c.g))
+        << ' ' << static_cast<int>(toByte(c.b));
     return out.str();
 }
 

@@ -6,6 +6,8 @@
 #include "textures/procedural.h"
 #include "textures/recipe.h"
 
+#include "test_names.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -16,7 +18,9 @@ using namespace textures;
 using tools_test::runCommand;
 using tools_test::shellQuoted;
 
-std::string staged(const std::string& member) { return std::string(VOSTRA_ASSET_STAGING_DIR) + "/" + member; }
+std::string staged(const std::string& member) {
+    return std::string(VOSTRA_ASSET_STAGING_DIR) + "/" + member;
+}
 
 std::string identify(const std::string& format, const std::string& path) {
     auto result = runCommand("identify -format " + shellQuoted(format) + " " + shellQuoted(path));
@@ -56,26 +60,22 @@ TEST_P(StagedTextureTest, RecipeWritesTheSameBytesAgain) {
     EXPECT_EQ(readFile(again), readFile(staged(GetParam().member)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Show, StagedTextureTest, testing::ValuesIn(stagedTextures), [](const auto& info) {
-    std::string name = info.param.member;
-    for (char& ch : name) {
-        if (!std::isalnum(static_cast<unsigned char>(ch))) {
-            ch = '_';
-        }
-    }
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Show, StagedTextureTest, testing::ValuesIn(stagedTextures),
+                         [](const auto& info) { return tools_test::testName(info.param.member); });
 
 TEST(Transparency, IsAnOpaqueCentreFadingToNothingBeforeTheEdge) {
     std::string path = staged("transparency.png");
     EXPECT_EQ(identify("%[fx:int(255*p{64,64}.a)] %[fx:int(255*p{64,64}.r)]", path), "255 255");
-    EXPECT_EQ(identify("%[fx:int(255*p{0,64}.a)] %[fx:int(255*p{0,0}.a)] %[fx:int(255*p{127,127}.a)]", path), "0 0 0");
+    EXPECT_EQ(identify("%[fx:int(255*p{0,64}.a)] %[fx:int(255*p{0,0}.a)] %[fx:int(255*p{127,127}.a)]", path),
+              "0 0 0");
     EXPECT_EQ(identify("%[fx:p{32,64}.a > 0.1 && p{32,64}.a < 0.6]", path), "1");
 }
 
 TEST(GradientPalo, RunsFromBlackToWhiteHotAlongU) {
     std::string path = staged("gradient-palo.png");
-    EXPECT_EQ(identify("%[fx:p{0,8}.r < 0.01 && p{0,8}.g < 0.01] %[fx:p{255,8}.r > 0.99 && p{255,8}.b > 0.9]", path), "1 1");
+    EXPECT_EQ(identify("%[fx:p{0,8}.r < 0.01 && p{0,8}.g < 0.01] %[fx:p{255,8}.r > 0.99 && p{255,8}.b > 0.9]",
+                       path),
+              "1 1");
     EXPECT_EQ(identify("%[fx:p{128,8}.r > p{128,8}.g && p{128,8}.g > p{128,8}.b]", path), "1");
 }
 

@@ -30,7 +30,8 @@ private:
 // Stateless hash of integer lattice coordinates to [0, 1): value noise and per-cell jitter.
 inline float hashUnit(std::uint64_t seed, std::int64_t x, std::int64_t y = 0, std::int64_t z = 0) {
     Random r(seed ^ (static_cast<std::uint64_t>(x) * 0x8DA6B343ull) ^
-             (static_cast<std::uint64_t>(y) * 0xD8163841ull) ^ (static_cast<std::uint64_t>(z) * 0xCB1AB31Full));
+             (static_cast<std::uint64_t>(y) * 0xD8163841ull) ^
+             (static_cast<std::uint64_t>(z) * 0xCB1AB31Full));
     return r.unit();
 }
 

@@ -56,7 +56,8 @@ struct Checker {
             problem("geometry \"" + g.id + "\" has no triangles");
         }
         for (const Vertex& v : g.mesh.vertices) {
-            const Vec3* all[] = {&v.position, &v.normal, &v.uv[0], &v.uv[1], &v.tangent[0], &v.tangent[1], &v.binormal[0], &v.binormal[1]};
+            const Vec3* all[] = {&v.position,   &v.normal,     &v.uv[0],       &v.uv[1],
+                                 &v.tangent[0], &v.tangent[1], &v.binormal[0], &v.binormal[1]};
             for (const Vec3* p : all) {
                 if (!std::isfinite(p->x) || !std::isfinite(p->y) || !std::isfinite(p->z)) {
                     problem("geometry \"" + g.id + "\" holds a number that is not finite");
@@ -77,7 +78,8 @@ struct Checker {
         }
         for (const Node::Instance& i : n.instances()) {
             if (i.geometry->isSpline) {
-                problem("node \"" + n.id() + "\" draws the spline \"" + i.geometry->id + "\"; splines are point lists");
+                problem("node \"" + n.id() + "\" draws the spline \"" + i.geometry->id +
+                        "\"; splines are point lists");
             }
         }
         for (const Node& c : n.children()) {
@@ -129,7 +131,10 @@ struct Checker {
         const std::string& target = a.target();
         std::size_t slash = target.find('/');
         std::size_t dot = target.find('.', slash == std::string::npos ? 0 : slash);
-        std::string sid = slash == std::string::npos ? "" : target.substr(slash + 1, dot == std::string::npos ? std::string::npos : dot - slash - 1);
+        std::string sid =
+            slash == std::string::npos
+                ? ""
+                : target.substr(slash + 1, dot == std::string::npos ? std::string::npos : dot - slash - 1);
         std::string member = dot == std::string::npos ? "" : target.substr(dot + 1);
         std::size_t width = targetWidth(targetEntry(target), sid, member);
         std::string what = "animation of \"" + target + "\"";
@@ -151,13 +156,15 @@ struct Checker {
             }
             bool handles = !key.inHandle.empty() || !key.outHandle.empty();
             if (handles && (key.inHandle.size() != width || key.outHandle.size() != width)) {
-                problem(what + " key " + std::to_string(k) + " needs both handles with " + std::to_string(width) + " values");
+                problem(what + " key " + std::to_string(k) + " needs both handles with " +
+                        std::to_string(width) + " values");
             }
             finite(what, key.value);
         }
         // The show interpolates linear keys only as whole matrices or translate/scale vectors.
         if (a.interpolation() == Interpolation::Linear && (width != 3 && width != 16)) {
-            problem(what + " is linear but writes " + std::to_string(width) + " values; only 3 or 16 are applied");
+            problem(what + " is linear but writes " + std::to_string(width) +
+                    " values; only 3 or 16 are applied");
         }
     }
 };

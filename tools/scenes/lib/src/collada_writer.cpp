@@ -16,7 +16,9 @@ constexpr const char* visualSceneId = "VisualScene";
 // Triangles and instance_material meet through this symbol; other readers use it to bind.
 constexpr const char* materialSymbol = "material";
 
-std::string idRef(const std::string& id) { return "#" + id; }
+std::string idRef(const std::string& id) {
+    return "#" + id;
+}
 
 // One vertex attribute as a COLLADA source: distinct values in the order first met, and the
 // index of each corner's value.
@@ -24,7 +26,7 @@ struct Stream {
     const char* semantic;
     int set;
     std::string suffix;
-    std::vector<float> values;             // three per distinct value
+    std::vector<float> values;              // three per distinct value
     std::vector<std::uint32_t> cornerIndex; // one per triangle corner
 };
 
@@ -34,7 +36,9 @@ struct Bits3 {
 };
 
 struct Bits3Hash {
-    std::size_t operator()(const Bits3& b) const { return (b.x * 73856093u) ^ (b.y * 19349663u) ^ (b.z * 83492791u); }
+    std::size_t operator()(const Bits3& b) const {
+        return (b.x * 73856093u) ^ (b.y * 19349663u) ^ (b.z * 83492791u);
+    }
 };
 
 template <typename Field>
@@ -44,7 +48,8 @@ Stream stream(const Mesh& mesh, const char* semantic, int set, std::string suffi
     for (std::uint32_t i : mesh.indices) {
         const Vertex& v = mesh.vertices[i];
         Vec3 value = field(v);
-        Bits3 key{std::bit_cast<std::uint32_t>(value.x), std::bit_cast<std::uint32_t>(value.y), std::bit_cast<std::uint32_t>(value.z)};
+        Bits3 key{std::bit_cast<std::uint32_t>(value.x), std::bit_cast<std::uint32_t>(value.y),
+                  std::bit_cast<std::uint32_t>(value.z)};
         auto [it, added] = seen.emplace(key, static_cast<std::uint32_t>(s.values.size() / 3));
         if (added) {
             s.values.insert(s.values.end(), {value.x, value.y, value.z});
@@ -62,12 +67,15 @@ std::vector<Stream> streams(const Mesh& mesh) {
     out.push_back(stream(mesh, "VERTEX", -1, "positions", [](const Vertex& v) { return v.position; }));
     out.push_back(stream(mesh, "NORMAL", -1, "normals", [](const Vertex& v) { return v.normal; }));
     for (int set = 0; set < mesh.uvSets; ++set) {
-        out.push_back(stream(mesh, "TEXCOORD", set, "uv" + std::to_string(set), [set](const Vertex& v) { return v.uv[set]; }));
+        out.push_back(stream(mesh, "TEXCOORD", set, "uv" + std::to_string(set),
+                             [set](const Vertex& v) { return v.uv[set]; }));
     }
     for (int set = 0; set < mesh.uvSets; ++set) {
         std::string n = std::to_string(set);
-        out.push_back(stream(mesh, "TEXTANGENT", set, "tangents" + n, [set](const Vertex& v) { return v.tangent[set]; }));
-        out.push_back(stream(mesh, "TEXBINORMAL", set, "binormals" + n, [set](const Vertex& v) { return v.binormal[set]; }));
+        out.push_back(stream(mesh, "TEXTANGENT", set, "tangents" + n,
+                             [set](const Vertex& v) { return v.tangent[set]; }));
+        out.push_back(stream(mesh, "TEXBINORMAL", set, "binormals" + n,
+                             [set](const Vertex& v) { return v.binormal[set]; }));
     }
     return out;
 }
@@ -88,8 +96,7 @@ public:
         visualScene();
         x_.open("scene");
         x_.element("instance_visual_scene", {{"url", idRef(visualSceneId)}}, "");
-        x_.close();
-        x_.close();
+        x_.close(2);
         return x_.take();
     }
 
@@ -144,16 +151,11 @@ private:
             x_.open("lambert");
             x_.open("diffuse");
             x_.element("color", {}, numbers({e.diffuse.x, e.diffuse.y, e.diffuse.z, e.diffuse.w}));
-            x_.close();
-            x_.close();
-            x_.close();
-            x_.close();
+            x_.close(4);
             x_.open("extra");
             x_.open("technique", {{"profile", "NV_import"}});
             x_.element("import", {{"url", e.fxFile}, {"compiler_options", ""}, {"profile", "fx"}}, "");
-            x_.close();
-            x_.close();
-            x_.close();
+            x_.close(3);
         }
         x_.close();
     }
@@ -182,7 +184,9 @@ private:
     void setparam(const MaterialParam& p) {
         x_.open("setparam", {{"ref", p.name}});
         switch (p.kind) {
-        case MaterialParam::Kind::Float: x_.element("float", {}, number(p.value.x)); break;
+        case MaterialParam::Kind::Float:
+            x_.element("float", {}, number(p.value.x));
+            break;
         case MaterialParam::Kind::Float4:
             x_.element("float4", {}, numbers({p.value.x, p.value.y, p.value.z, p.value.w}));
             break;
@@ -204,14 +208,17 @@ private:
         }
     }
 
-    void accessor(const std::string& arrayId, std::size_t count, const std::vector<std::pair<const char*, const char*>>& params) {
+    // stride 0: one float per param.
+    void accessor(const std::string& arrayId, std::size_t count,
+                  const std::vector<std::pair<const char*, const char*>>& params, std::size_t stride = 0) {
         x_.open("technique_common");
-        x_.open("accessor", {{"source", idRef(arrayId)}, {"count", std::to_string(count)}, {"stride", std::to_string(params.size())}});
+        x_.open("accessor", {{"source", idRef(arrayId)},
+                             {"count", std::to_string(count)},
+                             {"stride", std::to_string(stride == 0 ? params.size() : stride)}});
         for (const auto& [name, type] : params) {
             x_.element("param", {{"name", name}, {"type", type}}, "");
         }
-        x_.close();
-        x_.close();
+        x_.close(2);
     }
 
     void vectorSource(const std::string& id, const std::vector<float>& values, bool textureCoordinates) {
@@ -251,8 +258,7 @@ private:
         vectorSource(g.id + "-points", values, false);
         x_.open("control_vertices");
         x_.element("input", {{"semantic", "POSITION"}, {"source", idRef(g.id + "-points")}}, "");
-        x_.close();
-        x_.close();
+        x_.close(2);
     }
 
     void mesh(const Geometry& g) {
@@ -265,15 +271,22 @@ private:
         x_.open("vertices", {{"id", vertices}});
         x_.element("input", {{"semantic", "POSITION"}, {"source", idRef(g.id + "-positions")}}, "");
         x_.close();
-        x_.open("triangles", {{"material", materialSymbol}, {"count", std::to_string(g.mesh.triangleCount())}});
+        x_.open("triangles",
+                {{"material", materialSymbol}, {"count", std::to_string(g.mesh.triangleCount())}});
         for (std::size_t i = 0; i < all.size(); ++i) {
             const Stream& s = all[i];
             std::string source = i == 0 ? vertices : g.id + "-" + s.suffix;
             std::string offset = std::to_string(i);
             if (s.set < 0) {
-                x_.element("input", {{"semantic", s.semantic}, {"source", idRef(source)}, {"offset", offset}}, "");
+                x_.element("input", {{"semantic", s.semantic}, {"source", idRef(source)}, {"offset", offset}},
+                           "");
             } else {
-                x_.element("input", {{"semantic", s.semantic}, {"source", idRef(source)}, {"offset", offset}, {"set", std::to_string(s.set)}}, "");
+                x_.element("input",
+                           {{"semantic", s.semantic},
+                            {"source", idRef(source)},
+                            {"offset", offset},
+                            {"set", std::to_string(s.set)}},
+                           "");
             }
         }
         // Each corner lists one index per input, in input order (offsets 0 .. k-1).
@@ -288,8 +301,7 @@ private:
         } else {
             x_.element("p", {}, integers(p, 3 * all.size()));
         }
-        x_.close();
-        x_.close();
+        x_.close(2);
     }
 
     void cameras() {
@@ -305,10 +317,7 @@ private:
             x_.element("xfov", {{"sid", "xfov"}}, number(c.xfov()));
             x_.element("znear", {{"sid", "znear"}}, number(c.znear()));
             x_.element("zfar", {{"sid", "zfar"}}, number(c.zfar()));
-            x_.close();
-            x_.close();
-            x_.close();
-            x_.close();
+            x_.close(4);
         }
         x_.close();
     }
@@ -321,8 +330,7 @@ private:
         for (const Node& n : scene_.nodes()) {
             node(n);
         }
-        x_.close();
-        x_.close();
+        x_.close(2);
     }
     void node(const Node& n);
 
@@ -333,10 +341,14 @@ private:
 
 const char* transformElement(TransformStep::Kind kind) {
     switch (kind) {
-    case TransformStep::Kind::Translate: return "translate";
-    case TransformStep::Kind::Rotate: return "rotate";
-    case TransformStep::Kind::Scale: return "scale";
-    case TransformStep::Kind::Matrix: return "matrix";
+    case TransformStep::Kind::Translate:
+        return "translate";
+    case TransformStep::Kind::Rotate:
+        return "rotate";
+    case TransformStep::Kind::Scale:
+        return "scale";
+    case TransformStep::Kind::Matrix:
+        return "matrix";
     }
     return "";
 }
@@ -346,7 +358,8 @@ const char* transformElement(TransformStep::Kind kind) {
 void DocumentWriter::node(const Node& n) {
     x_.open("node", {{"id", n.id()}, {"name", n.id()}, {"type", "NODE"}});
     for (const TransformStep& t : n.transforms()) {
-        x_.element(transformElement(t.kind), {{"sid", t.sid}}, numbers(t.values, t.values.size() == 16 ? 4 : 0));
+        x_.element(transformElement(t.kind), {{"sid", t.sid}},
+                   numbers(t.values, t.values.size() == 16 ? 4 : 0));
     }
     for (const Camera* c : n.cameras()) {
         x_.element("instance_camera", {{"url", idRef(c->id())}}, "");
@@ -355,10 +368,9 @@ void DocumentWriter::node(const Node& n) {
         x_.open("instance_geometry", {{"url", idRef(i.geometry->id)}});
         x_.open("bind_material");
         x_.open("technique_common");
-        x_.element("instance_material", {{"symbol", materialSymbol}, {"target", idRef(i.material->id())}}, "");
-        x_.close();
-        x_.close();
-        x_.close();
+        x_.element("instance_material", {{"symbol", materialSymbol}, {"target", idRef(i.material->id())}},
+                   "");
+        x_.close(3);
     }
     for (const Node& c : n.children()) {
         node(c);
@@ -431,16 +443,11 @@ void DocumentWriter::animation(const Animation& a) {
             params.push_back({width == 1 ? "VALUE" : names[c], "float"});
         }
     }
-    x_.open("technique_common");
-    x_.open("accessor", {{"source", idRef(id + "-output-array")}, {"count", std::to_string(keys.size())}, {"stride", std::to_string(width)}});
-    for (const auto& [n, type] : params) {
-        x_.element("param", {{"name", n}, {"type", type}}, "");
-    }
-    x_.close();
-    x_.close();
+    accessor(id + "-output-array", keys.size(), params, width);
     x_.close();
     x_.open("source", {{"id", id + "-interpolation"}});
-    x_.element("Name_array", {{"id", id + "-interpolation-array"}, {"count", std::to_string(keys.size())}}, interpolations);
+    x_.element("Name_array", {{"id", id + "-interpolation-array"}, {"count", std::to_string(keys.size())}},
+               interpolations);
     accessor(id + "-interpolation-array", keys.size(), {{"INTERPOLATION", "name"}});
     x_.close();
     bool bezier = a.interpolation() == Interpolation::Bezier;
@@ -449,14 +456,11 @@ void DocumentWriter::animation(const Animation& a) {
         for (auto [suffix, data] : {std::pair{"-intangent", &h.in}, std::pair{"-outtangent", &h.out}}) {
             x_.open("source", {{"id", id + suffix}});
             floatArray(id + suffix + "-array", *data, 2 * width);
-            x_.open("technique_common");
-            x_.open("accessor", {{"source", idRef(id + suffix + "-array")}, {"count", std::to_string(keys.size())}, {"stride", std::to_string(2 * width)}});
+            std::vector<std::pair<const char*, const char*>> pairs;
             for (std::size_t c = 0; c < width; ++c) {
-                x_.element("param", {{"name", "X"}, {"type", "float"}}, "");
-                x_.element("param", {{"name", "Y"}, {"type", "float"}}, "");
+                pairs.insert(pairs.end(), {{"X", "float"}, {"Y", "float"}});
             }
-            x_.close();
-            x_.close();
+            accessor(id + suffix + "-array", keys.size(), pairs);
             x_.close();
         }
     }

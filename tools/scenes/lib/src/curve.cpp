@@ -41,7 +41,8 @@ Curve framed(const std::vector<Vec3>& points, const std::vector<Vec3>& tangents,
     if (closed) {
         CurveFrame& last = curve.frames.back();
         const CurveFrame& first = curve.frames.front();
-        float twist = std::atan2(dot(cross(last.normal, first.normal), last.tangent), dot(last.normal, first.normal));
+        float twist =
+            std::atan2(dot(cross(last.normal, first.normal), last.tangent), dot(last.normal, first.normal));
         float count = static_cast<float>(curve.frames.size() - 1);
         for (std::size_t i = 1; i + 1 < curve.frames.size(); ++i) {
             CurveFrame& c = curve.frames[i];
@@ -63,7 +64,8 @@ Curve framed(const std::vector<Vec3>& points, const std::vector<Vec3>& tangents,
 Curve arc(float radius, float fromDegrees, float toDegrees, int segments) {
     std::vector<Vec3> points, tangents;
     for (int i = 0; i <= segments; ++i) {
-        float a = radians(fromDegrees + (toDegrees - fromDegrees) * static_cast<float>(i) / static_cast<float>(segments));
+        float a = radians(fromDegrees +
+                          (toDegrees - fromDegrees) * static_cast<float>(i) / static_cast<float>(segments));
         points.push_back({radius * std::cos(a), 0, radius * std::sin(a)});
         float direction = toDegrees >= fromDegrees ? 1.0f : -1.0f;
         tangents.push_back(Vec3{-std::sin(a), 0, std::cos(a)} * direction);
@@ -76,8 +78,9 @@ Curve path(const std::vector<Vec3>& points, int samples, bool closed) {
     std::size_t n = points.size();
     auto at = [&](std::ptrdiff_t i) {
         if (closed) {
-            return points[static_cast<std::size_t>((i % static_cast<std::ptrdiff_t>(n) + static_cast<std::ptrdiff_t>(n)) %
-                                                   static_cast<std::ptrdiff_t>(n))];
+            return points[static_cast<std::size_t>(
+                (i % static_cast<std::ptrdiff_t>(n) + static_cast<std::ptrdiff_t>(n)) %
+                static_cast<std::ptrdiff_t>(n))];
         }
         // Open ends continue straight: mirror the neighbour through the end point.
         if (i < 0) {
@@ -102,7 +105,9 @@ Curve path(const std::vector<Vec3>& points, int samples, bool closed) {
         }
     }
     out.push_back(closed ? points[0] : points[n - 1]);
-    tangents.push_back(closed ? tangents.front() : 0.5f * (at(static_cast<std::ptrdiff_t>(n)) - at(static_cast<std::ptrdiff_t>(n) - 2)));
+    tangents.push_back(
+        closed ? tangents.front()
+               : 0.5f * (at(static_cast<std::ptrdiff_t>(n)) - at(static_cast<std::ptrdiff_t>(n) - 2)));
     return framed(out, tangents, closed);
 }
 

@@ -49,9 +49,13 @@ std::string base64Words(const std::vector<std::uint32_t>& words) {
 
 } // namespace
 
-std::string number(float value) { return joined(std::vector<float>{value}, 0); }
+std::string number(float value) {
+    return joined(std::vector<float>{value}, 0);
+}
 
-std::string numbers(const std::vector<float>& values, std::size_t perLine) { return joined(values, perLine); }
+std::string numbers(const std::vector<float>& values, std::size_t perLine) {
+    return joined(values, perLine);
+}
 
 std::string integers(const std::vector<std::uint32_t>& values, std::size_t perLine) {
     return joined(values, perLine);
@@ -65,6 +69,8 @@ std::string base64(const std::vector<float>& values) {
     return base64Words(words);
 }
 
-std::string base64(const std::vector<std::uint32_t>& values) { return base64Words(values); }
+std::string base64(const std::vector<std::uint32_t>& values) {
+    return base64Words(values);
+}
 
 } // namespace scenes

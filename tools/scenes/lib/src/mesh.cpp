@@ -58,7 +58,9 @@ void MeshBuilder::patch(const std::vector<float>& us, const std::vector<float>& 
         }
     }
     std::size_t columns = us.size();
-    auto at = [&](std::size_t i, std::size_t j) { return first + static_cast<std::uint32_t>(j * columns + i); };
+    auto at = [&](std::size_t i, std::size_t j) {
+        return first + static_cast<std::uint32_t>(j * columns + i);
+    };
     for (std::size_t j = 0; j + 1 < vs.size(); ++j) {
         for (std::size_t i = 0; i + 1 < columns; ++i) {
             triangle(at(i, j), at(i + 1, j), at(i + 1, j + 1));

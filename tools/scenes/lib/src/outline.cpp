@@ -74,10 +74,12 @@ Mesh extrude(const std::vector<Vec2>& outline, float depth) {
     for (float side : {-1.0f, 1.0f}) {
         std::vector<std::uint32_t> ids;
         for (Vec2 p : outline) {
-            ids.push_back(b.vertex({{p.x, p.y, side * z}, {0, 0, side}, capUv(side > 0 ? p : Vec2{minX + maxX - p.x, p.y})}));
+            ids.push_back(b.vertex(
+                {{p.x, p.y, side * z}, {0, 0, side}, capUv(side > 0 ? p : Vec2{minX + maxX - p.x, p.y})}));
         }
         for (const auto& t : triangulate(outline)) {
-            b.triangle(ids[static_cast<std::size_t>(t[0])], ids[static_cast<std::size_t>(t[1])], ids[static_cast<std::size_t>(t[2])]);
+            b.triangle(ids[static_cast<std::size_t>(t[0])], ids[static_cast<std::size_t>(t[1])],
+                       ids[static_cast<std::size_t>(t[2])]);
         }
     }
     float around = 0;

@@ -12,11 +12,13 @@ Mesh tetrahedra(std::uint64_t seed, int count, float size, float spread) {
     constexpr int faces[4][3] = {{0, 1, 2}, {0, 3, 1}, {0, 2, 3}, {1, 3, 2}};
     MeshBuilder b;
     for (int t = 0; t < count; ++t) {
-        Vec3 centre = {random.range(-spread, spread), random.range(-spread, spread), random.range(-spread, spread)};
+        Vec3 centre = {random.range(-spread, spread), random.range(-spread, spread),
+                       random.range(-spread, spread)};
         float scale = size * random.range(0.6f, 1.2f);
         Vec3 corner[4];
         for (int i = 0; i < 4; ++i) {
-            Vec3 jitter = {random.range(-0.15f, 0.15f), random.range(-0.15f, 0.15f), random.range(-0.15f, 0.15f)};
+            Vec3 jitter = {random.range(-0.15f, 0.15f), random.range(-0.15f, 0.15f),
+                           random.range(-0.15f, 0.15f)};
             corner[i] = centre + (regular[i] + jitter) * scale;
         }
         Vec3 middle = (corner[0] + corner[1] + corner[2] + corner[3]) * 0.25f;

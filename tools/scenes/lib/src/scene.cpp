@@ -64,7 +64,9 @@ Node& Node::view(const Camera& camera) {
     return *this;
 }
 
-Node& Node::child(const std::string& id) { return children_.emplace_back(id); }
+Node& Node::child(const std::string& id) {
+    return children_.emplace_back(id);
+}
 
 Animation& Animation::key(float time, std::vector<float> value) {
     keys_.push_back({time, std::move(value), {}, {}});
@@ -81,7 +83,9 @@ Effect& Scene::effect(const std::string& id, const std::string& fxFile) {
     return effects_.emplace_back(Effect{id, fxFile});
 }
 
-Material& Scene::material(const std::string& id, const Effect& effect) { return materials_.emplace_back(id, effect); }
+Material& Scene::material(const std::string& id, const Effect& effect) {
+    return materials_.emplace_back(id, effect);
+}
 
 const Geometry& Scene::geometry(const std::string& id, Mesh mesh) {
     return geometries_.emplace_back(Geometry{id, std::move(mesh), {}, false});
@@ -91,9 +95,13 @@ const Geometry& Scene::spline(const std::string& id, std::vector<Vec3> points) {
     return geometries_.emplace_back(Geometry{id, {}, std::move(points), true});
 }
 
-Camera& Scene::camera(const std::string& id) { return cameras_.emplace_back(id); }
+Camera& Scene::camera(const std::string& id) {
+    return cameras_.emplace_back(id);
+}
 
-Node& Scene::node(const std::string& id) { return nodes_.emplace_back(id); }
+Node& Scene::node(const std::string& id) {
+    return nodes_.emplace_back(id);
+}
 
 namespace {
 
@@ -118,6 +126,8 @@ Animation& Scene::linear(const std::string& target) {
     return animations_.emplace_back(animationId(target), target, Interpolation::Linear);
 }
 
-std::string targetEntry(const std::string& target) { return target.substr(0, target.find('/')); }
+std::string targetEntry(const std::string& target) {
+    return target.substr(0, target.find('/'));
+}
 
 } // namespace scenes

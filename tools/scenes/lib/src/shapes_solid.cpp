@@ -18,16 +18,32 @@ Vec2 circle(float u) {
 }
 
 // a..b by t, exactly b at t = 1.
-float mix(float a, float b, float t) { return t == 1.0f ? b : a + (b - a) * t; }
+float mix(float a, float b, float t) {
+    return t == 1.0f ? b : a + (b - a) * t;
+}
 
-Vec3 fromAxes(const std::array<float, 3>& c) { return {c[0], c[1], c[2]}; }
+Vec3 fromAxes(const std::array<float, 3>& c) {
+    return {c[0], c[1], c[2]};
+}
 
 // The six faces of a box: the axis each faces along, its sign, and the two axes across it.
 struct Face {
     int axis, u, v;
     float sign;
 };
-constexpr Face boxFaces[6] = {{0, 2, 1, 1}, {0, 2, 1, -1}, {1, 0, 2, 1}, {1, 0, 2, -1}, {2, 0, 1, 1}, {2, 0, 1, -1}};
+constexpr Face boxFaces[6] = {{0, 2, 1, 1},  {0, 2, 1, -1}, {1, 0, 2, 1},
+                              {1, 0, 2, -1}, {2, 0, 1, 1},  {2, 0, 1, -1}};
+
+// The point at (u, v) of a box face, with the face's normal and texture coordinate.
+SurfacePoint facePoint(const Face& f, const std::array<float, 3>& half, float u, float v) {
+    std::array<float, 3> c{};
+    c[f.axis] = f.sign * half[f.axis];
+    c[f.u] = -half[f.u] + 2 * half[f.u] * u;
+    c[f.v] = -half[f.v] + 2 * half[f.v] * v;
+    std::array<float, 3> n{};
+    n[f.axis] = f.sign;
+    return SurfacePoint{fromAxes(c), fromAxes(n), {f.sign > 0 ? u : 1 - u, 1 - v}};
+}
 
 // Samples across one axis of a chamfered box: the rounded zones at both ends, spaced by equal
 // angle, and the flat middle; as fractions of the full extent.
@@ -58,15 +74,7 @@ Mesh box(Vec3 size, int segmentsX, int segmentsY, int segmentsZ) {
     const std::array<int, 3> segments = {segmentsX, segmentsY, segmentsZ};
     MeshBuilder b;
     for (const Face& f : boxFaces) {
-        b.patch(segments[f.u], segments[f.v], [&](float u, float v) {
-            std::array<float, 3> c{};
-            c[f.axis] = f.sign * half[f.axis];
-            c[f.u] = -half[f.u] + 2 * half[f.u] * u;
-            c[f.v] = -half[f.v] + 2 * half[f.v] * v;
-            std::array<float, 3> n{};
-            n[f.axis] = f.sign;
-            return SurfacePoint{fromAxes(c), fromAxes(n), {f.sign > 0 ? u : 1 - u, 1 - v}};
-        });
+        b.patch(segments[f.u], segments[f.v], [&](float u, float v) { return facePoint(f, half, u, v); });
     }
     return b.build();
 }
@@ -81,18 +89,15 @@ Mesh chamferedBox(Vec3 size, float radius, int roundSegments) {
     MeshBuilder b;
     for (const Face& f : boxFaces) {
         b.patch(samples[f.u], samples[f.v], [&](float u, float v) {
-            std::array<float, 3> c{};
-            c[f.axis] = f.sign * half[f.axis];
-            c[f.u] = -half[f.u] + 2 * half[f.u] * u;
-            c[f.v] = -half[f.v] + 2 * half[f.v] * v;
             // Project the box surface onto the rounded shape: nearest point of the inner box plus
             // radius along the direction to the surface point.
-            Vec3 p = fromAxes(c);
+            SurfacePoint onBox = facePoint(f, half, u, v);
+            Vec3 p = onBox.position;
             Vec3 inner = {std::clamp(p.x, radius - half[0], half[0] - radius),
                           std::clamp(p.y, radius - half[1], half[1] - radius),
                           std::clamp(p.z, radius - half[2], half[2] - radius)};
             Vec3 n = normalize(p - inner);
-            return SurfacePoint{inner + n * radius, n, {f.sign > 0 ? u : 1 - u, 1 - v}};
+            return SurfacePoint{inner + n * radius, n, onBox.uv};
         });
     }
     return b.build();
@@ -110,13 +115,16 @@ Mesh cylinder(float radius, float height, int segments, int heightSegments) {
     MeshBuilder b;
     b.patch(segments, heightSegments, [&](float u, float v) {
         Vec2 c = circle(u);
-        return SurfacePoint{{radius * c.x, -height / 2 + height * v, radius * c.y}, {c.x, 0, c.y}, {u, 1 - v}};
+        return SurfacePoint{
+            {radius * c.x, -height / 2 + height * v, radius * c.y}, {c.x, 0, c.y}, {u, 1 - v}};
     });
     for (float side : {-1.0f, 1.0f}) {
         b.patch(segments, 1, [&](float u, float v) {
             Vec2 c = circle(u);
             float r = v == 1.0f ? radius : radius * v;
-            return SurfacePoint{{r * c.x, side * height / 2, r * c.y}, {0, side, 0}, {0.5f + 0.5f * v * c.x, 0.5f + 0.5f * v * c.y}};
+            return SurfacePoint{{r * c.x, side * height / 2, r * c.y},
+                                {0, side, 0},
+                                {0.5f + 0.5f * v * c.x, 0.5f + 0.5f * v * c.y}};
         });
     }
     return b.build();
@@ -128,7 +136,9 @@ Mesh tube(float outerRadius, float innerRadius, float height, int segments) {
         float radius = side > 0 ? outerRadius : innerRadius;
         b.patch(segments, 1, [&](float u, float v) {
             Vec2 c = circle(u);
-            return SurfacePoint{{radius * c.x, -height / 2 + height * v, radius * c.y}, {side * c.x, 0, side * c.y}, {u, 1 - v}};
+            return SurfacePoint{{radius * c.x, -height / 2 + height * v, radius * c.y},
+                                {side * c.x, 0, side * c.y},
+                                {u, 1 - v}};
         });
         b.patch(segments, 1, [&](float u, float v) {
             Vec2 c = circle(u);

@@ -8,7 +8,9 @@ namespace scenes::shapes {
 
 namespace {
 
-Vec3 placeAt(const CurveFrame& f, Vec2 p) { return f.position + f.normal * p.x + f.binormal * p.y; }
+Vec3 placeAt(const CurveFrame& f, Vec2 p) {
+    return f.position + f.normal * p.x + f.binormal * p.y;
+}
 
 Vec2 perpendicular(Vec2 d, float orientation) {
     float l = std::sqrt(d.x * d.x + d.y * d.y);
@@ -79,7 +81,8 @@ void cap(MeshBuilder& b, const Profile& profile, const CurveFrame& f, float side
         ids.push_back(b.vertex({placeAt(f, p), f.tangent * side, {0.5f + p.x, 0.5f + p.y}}));
     }
     for (const auto& t : triangulate(profile.points)) {
-        b.triangle(ids[static_cast<std::size_t>(t[0])], ids[static_cast<std::size_t>(t[1])], ids[static_cast<std::size_t>(t[2])]);
+        b.triangle(ids[static_cast<std::size_t>(t[0])], ids[static_cast<std::size_t>(t[1])],
+                   ids[static_cast<std::size_t>(t[2])]);
     }
 }
 
@@ -92,7 +95,9 @@ Mesh sweepWithCaps(const Profile& profile, const Curve& curve, bool caps) {
     }
     std::vector<float> along;
     for (std::size_t i = 0; i < curve.frames.size(); ++i) {
-        along.push_back(i + 1 == curve.frames.size() ? 1.0f : static_cast<float>(i) / static_cast<float>(curve.frames.size() - 1));
+        along.push_back(i + 1 == curve.frames.size()
+                            ? 1.0f
+                            : static_cast<float>(i) / static_cast<float>(curve.frames.size() - 1));
     }
     for (const Strip& s : all) {
         std::vector<float> across = steps(static_cast<int>(s.points.size()) - 1);
@@ -119,9 +124,13 @@ Mesh sweepWithCaps(const Profile& profile, const Curve& curve, bool caps) {
 
 } // namespace
 
-Mesh sweep(const Profile& profile, const Curve& curve) { return sweepWithCaps(profile, curve, true); }
+Mesh sweep(const Profile& profile, const Curve& curve) {
+    return sweepWithCaps(profile, curve, true);
+}
 
-Mesh rail(const Curve& curve, float radius, int sides) { return sweep(circleProfile(radius, sides), curve); }
+Mesh rail(const Curve& curve, float radius, int sides) {
+    return sweep(circleProfile(radius, sides), curve);
+}
 
 Mesh ribbon(const Curve& curve, float width, float thickness) {
     return sweep(rectangleProfile(thickness, width), curve);

@@ -6,11 +6,20 @@ std::string escaped(const std::string& text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -37,13 +46,15 @@ void XmlWriter::open(const char* name, Attributes attributes) {
     open_.push_back(name);
 }
 
-void XmlWriter::close() {
-    const char* name = open_.back();
-    open_.pop_back();
-    out_.append(2 * open_.size(), ' ');
-    out_ += "</";
-    out_ += name;
-    out_ += ">\n";
+void XmlWriter::close(int count) {
+    for (int i = 0; i < count; ++i) {
+        const char* name = open_.back();
+        open_.pop_back();
+        out_.append(2 * open_.size(), ' ');
+        out_ += "</";
+        out_ += name;
+        out_ += ">\n";
+    }
 }
 
 void XmlWriter::element(const char* name, Attributes attributes, const std::string& text) {
@@ -68,6 +79,8 @@ void XmlWriter::cdataElement(const char* name, Attributes attributes, const std:
     out_ += ">\n";
 }
 
-std::string XmlWriter::take() { return std::move(out_); }
+std::string XmlWriter::take() {
+    return std::move(out_);
+}
 
 } // namespace scenes

@@ -16,7 +16,8 @@ public:
     XmlWriter();
 
     void open(const char* name, Attributes attributes = {});
-    void close();
+    // Closes the innermost `count` open elements.
+    void close(int count = 1);
     // <name attributes>text</name>, or <name attributes/> when text is empty.
     void element(const char* name, Attributes attributes, const std::string& text);
     // <name attributes><![CDATA[data]]></name>; data must not contain "]]>".

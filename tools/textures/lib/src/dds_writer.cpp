@@ -8,8 +8,8 @@ namespace {
 constexpr std::uint32_t ddsMagic = 0x20534444; // "DDS "
 constexpr std::uint32_t headerSize = 124;
 constexpr std::uint32_t pixelFormatSize = 32;
-constexpr std::uint32_t flagCaps = 0x1, flagHeight = 0x2, flagWidth = 0x4, flagPitch = 0x8, flagPixelFormat = 0x1000,
-                        flagMipMapCount = 0x20000, flagDepth = 0x800000;
+constexpr std::uint32_t flagCaps = 0x1, flagHeight = 0x2, flagWidth = 0x4, flagPitch = 0x8,
+                        flagPixelFormat = 0x1000, flagMipMapCount = 0x20000, flagDepth = 0x800000;
 constexpr std::uint32_t pixelRgb = 0x40, pixelAlpha = 0x1;
 constexpr std::uint32_t capsComplex = 0x8, capsTexture = 0x1000, capsMipMap = 0x400000;
 constexpr std::uint32_t caps2CubeAllFaces = 0x200 | 0x400 | 0x800 | 0x1000 | 0x2000 | 0x4000 | 0x8000;
@@ -81,14 +81,16 @@ void pixels(std::vector<std::uint8_t>& out, const std::vector<Image>& levels) {
 
 std::vector<std::uint8_t> ddsTexture(const std::vector<Image>& levels) {
     const Image& top = levels.front();
-    std::vector<std::uint8_t> out = header({top.width, top.height, 1, static_cast<int>(levels.size()), false});
+    std::vector<std::uint8_t> out =
+        header({top.width, top.height, 1, static_cast<int>(levels.size()), false});
     pixels(out, levels);
     return out;
 }
 
 std::vector<std::uint8_t> ddsCube(const std::vector<std::vector<Image>>& faces) {
     const Image& top = faces.front().front();
-    std::vector<std::uint8_t> out = header({top.width, top.height, 1, static_cast<int>(faces.front().size()), true});
+    std::vector<std::uint8_t> out =
+        header({top.width, top.height, 1, static_cast<int>(faces.front().size()), true});
     for (const std::vector<Image>& face : faces) {
         pixels(out, face);
     }
@@ -97,7 +99,8 @@ std::vector<std::uint8_t> ddsCube(const std::vector<std::vector<Image>>& faces) 
 
 std::vector<std::uint8_t> ddsVolume(const std::vector<Image>& levels) {
     const Image& top = levels.front();
-    std::vector<std::uint8_t> out = header({top.width, top.height, top.depth, static_cast<int>(levels.size()), false});
+    std::vector<std::uint8_t> out =
+        header({top.width, top.height, top.depth, static_cast<int>(levels.size()), false});
     pixels(out, levels);
     return out;
 }

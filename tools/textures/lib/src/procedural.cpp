@@ -9,9 +9,13 @@ namespace textures {
 
 namespace {
 
-float smooth(float t) { return t * t * (3 - 2 * t); }
+float smooth(float t) {
+    return t * t * (3 - 2 * t);
+}
 
-int wrap(int i, int period) { return ((i % period) + period) % period; }
+int wrap(int i, int period) {
+    return ((i % period) + period) % period;
+}
 
 } // namespace
 
@@ -19,14 +23,17 @@ float valueNoise(std::uint64_t seed, float x, float y, int period) {
     float fx = x * static_cast<float>(period), fy = y * static_cast<float>(period);
     int ix = static_cast<int>(std::floor(fx)), iy = static_cast<int>(std::floor(fy));
     float tx = smooth(fx - static_cast<float>(ix)), ty = smooth(fy - static_cast<float>(iy));
-    auto corner = [&](int dx, int dy) { return tools::hashUnit(seed, wrap(ix + dx, period), wrap(iy + dy, period)); };
+    auto corner = [&](int dx, int dy) {
+        return tools::hashUnit(seed, wrap(ix + dx, period), wrap(iy + dy, period));
+    };
     float top = corner(0, 0) + (corner(1, 0) - corner(0, 0)) * tx;
     float bottom = corner(0, 1) + (corner(1, 1) - corner(0, 1)) * tx;
     return top + (bottom - top) * ty;
 }
 
 float valueNoise(std::uint64_t seed, float x, float y, float z, int period) {
-    float f[3] = {x * static_cast<float>(period), y * static_cast<float>(period), z * static_cast<float>(period)};
+    float f[3] = {x * static_cast<float>(period), y * static_cast<float>(period),
+                  z * static_cast<float>(period)};
     int i[3];
     float t[3];
     for (int k = 0; k < 3; ++k) {
@@ -34,7 +41,8 @@ float valueNoise(std::uint64_t seed, float x, float y, float z, int period) {
         t[k] = smooth(f[k] - static_cast<float>(i[k]));
     }
     auto corner = [&](int dx, int dy, int dz) {
-        return tools::hashUnit(seed, wrap(i[0] + dx, period), wrap(i[1] + dy, period), wrap(i[2] + dz, period));
+        return tools::hashUnit(seed, wrap(i[0] + dx, period), wrap(i[1] + dy, period),
+                               wrap(i[2] + dz, period));
     };
     float layer[2];
     for (int dz = 0; dz < 2; ++dz) {

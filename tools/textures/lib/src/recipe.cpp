@@ -52,7 +52,9 @@ std::string writeBytes(const std::string& path, const std::vector<std::uint8_t>&
     return out.flush() ? std::string() : "cannot write " + path;
 }
 
-std::vector<Image> levels(const Texture& t, const Image& image) { return t.mipmaps ? mipChain(image) : std::vector<Image>{image}; }
+std::vector<Image> levels(const Texture& t, const Image& image) {
+    return t.mipmaps ? mipChain(image) : std::vector<Image>{image};
+}
 
 } // namespace
 
@@ -67,9 +69,15 @@ std::string writeTexture(const Texture& texture, const std::string& path) {
     std::string temporary = path + ".part";
     std::string failure;
     switch (texture.kind) {
-    case Texture::Kind::Png: failure = writePng(temporary, texture.images[0]); break;
-    case Texture::Kind::Dds: failure = writeBytes(temporary, ddsTexture(levels(texture, texture.images[0]))); break;
-    case Texture::Kind::Volume: failure = writeBytes(temporary, ddsVolume(levels(texture, texture.images[0]))); break;
+    case Texture::Kind::Png:
+        failure = writePng(temporary, texture.images[0]);
+        break;
+    case Texture::Kind::Dds:
+        failure = writeBytes(temporary, ddsTexture(levels(texture, texture.images[0])));
+        break;
+    case Texture::Kind::Volume:
+        failure = writeBytes(temporary, ddsVolume(levels(texture, texture.images[0])));
+        break;
     case Texture::Kind::Cube: {
         std::vector<std::vector<Image>> faces;
         for (const Image& face : texture.images) {

@@ -139,7 +139,8 @@ public:
         : id_(std::move(id)), target_(std::move(target)), interpolation_(interpolation) {}
 
     Animation& key(float time, std::vector<float> value);
-    Animation& key(float time, std::vector<float> value, std::vector<float> inHandle, std::vector<float> outHandle);
+    Animation& key(float time, std::vector<float> value, std::vector<float> inHandle,
+                   std::vector<float> outHandle);
 
     const std::string& id() const { return id_; }
     const std::string& target() const { return target_; }

@@ -21,14 +21,16 @@ struct Image {
     std::vector<Colour> pixels;
 
     Image() = default;
-    Image(int w, int h, int d = 1, Colour fill = {}) : width(w), height(h), depth(d), pixels(static_cast<std::size_t>(w) * h * d, fill) {}
+    Image(int w, int h, int d = 1, Colour fill = {})
+        : width(w), height(h), depth(d), pixels(static_cast<std::size_t>(w) * h * d, fill) {}
 
     Colour& at(int x, int y, int z = 0) { return pixels[index(x, y, z)]; }
     const Colour& at(int x, int y, int z = 0) const { return pixels[index(x, y, z)]; }
 
 private:
     std::size_t index(int x, int y, int z) const {
-        return (static_cast<std::size_t>(z) * height + static_cast<std::size_t>(y)) * width + static_cast<std::size_t>(x);
+        return (static_cast<std::size_t>(z) * height + static_cast<std::size_t>(y)) * width +
+               static_cast<std::size_t>(x);
     }
 };
 
