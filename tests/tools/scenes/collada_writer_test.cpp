@@ -294,6 +294,14 @@ const BadScene badScenes[] = {
      "targets nothing"},
     {"unknown sid", [](Scene& s) { s.bezier("Box01-node/rotateZ.ANGLE").key(0, {0}).key(1, {1}); },
      "targets nothing"},
+    {"unknown member", [](Scene& s) { s.bezier("Plane01-node/translate.ANGLE").key(0, {0}).key(1, {1}); },
+     "targets nothing"},
+    {"sid with a space",
+     [](Scene& s) {
+         s.node("Turn-node").rotate({0, 1, 0}, 0, "rotate Y");
+     },
+     "not an XML name"},
+    {"percent in fx file", [](Scene& s) { s.effect("fx2", "C:%5Cfx.fx"); }, "without spaces or"},
     {"one key",
      [](Scene& s) {
          s.bezier("Plane01-node/translate").key(0, {0, 0, 0});

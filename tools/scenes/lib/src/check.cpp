@@ -71,7 +71,10 @@ struct Checker {
         id(n.id());
         std::set<std::string> sids;
         for (const TransformStep& t : n.transforms()) {
-            if (!sids.insert(t.sid).second) {
+            if (!isNcName(t.sid)) {
+                problem("node \"" + n.id() + "\" has a transform sid \"" + t.sid +
+                        "\" that is not an XML name");
+            } else if (!sids.insert(t.sid).second) {
                 problem("node \"" + n.id() + "\" has two transforms with sid \"" + t.sid + "\"");
             }
             finite("node \"" + n.id() + "\"", t.values);
@@ -104,7 +107,16 @@ struct Checker {
         if (const Node* n = findNode(scene.nodes(), entry)) {
             for (const TransformStep& t : n->transforms()) {
                 if (t.sid == sid) {
-                    return member.empty() ? t.values.size() : 1;
+                    if (member.empty()) {
+                        return t.values.size();
+                    }
+                    // The show writes one component: ANGLE of a rotation, X, Y or Z of a vector.
+                    bool rotate = t.kind == TransformStep::Kind::Rotate;
+                    bool vector =
+                        t.kind == TransformStep::Kind::Translate || t.kind == TransformStep::Kind::Scale;
+                    bool known = (rotate && member == "ANGLE") ||
+                                 (vector && (member == "X" || member == "Y" || member == "Z"));
+                    return known ? 1 : 0;
                 }
             }
             return 0;
@@ -176,8 +188,9 @@ std::vector<std::string> checkScene(const Scene& scene) {
     std::set<std::string> images;
     for (const Effect& e : scene.effects()) {
         c.id(e.id);
-        if (e.fxFile.empty() || e.fxFile.find_first_of(" \t\n") != std::string::npos) {
-            c.problem("effect \"" + e.id + "\" needs an .fx file name without spaces");
+        // The show cuts an import url after its last "%" (an escaped path separator).
+        if (e.fxFile.empty() || e.fxFile.find_first_of(" \t\n%") != std::string::npos) {
+            c.problem("effect \"" + e.id + "\" needs an .fx file name without spaces or \"%\"");
         }
     }
     for (const Material& m : scene.materials()) {

@@ -448,7 +448,7 @@ void DocumentWriter::animation(const Animation& a) {
     x_.open("source", {{"id", id + "-interpolation"}});
     x_.element("Name_array", {{"id", id + "-interpolation-array"}, {"count", std::to_string(keys.size())}},
                interpolations);
-    accessor(id + "-interpolation-array", keys.size(), {{"INTERPOLATION", "name"}});
+    accessor(id + "-interpolation-array", keys.size(), {{"INTERPOLATION", "Name"}});
     x_.close();
     bool bezier = a.interpolation() == Interpolation::Bezier;
     if (bezier) {
