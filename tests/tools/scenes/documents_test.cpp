@@ -110,8 +110,9 @@ INSTANTIATE_TEST_SUITE_P(Staged, GeneratedDocument, testing::ValuesIn(split(VOST
                          });
 
 // Why the staged documents carry their arrays as text: the schema types float_array and p as
-// lists of numbers, so the Base64 form the show could also read is not a valid document.
-TEST(Base64Documents, AreNotSchemaValid) {
+// lists of numbers, so the Base64 form the show could also read is neither a valid document nor
+// one that other COLLADA readers load.
+TEST(Base64Documents, AreNotSchemaValidAndAssimpRefusesThem) {
     std::string path = testing::TempDir() + "sample_base64.dae";
     auto written =
         runCommand(shellQuoted(VOSTRA_SAMPLE_SCENE_PROGRAM) + " " + shellQuoted(path) + " --base64");
@@ -119,6 +120,7 @@ TEST(Base64Documents, AreNotSchemaValid) {
     auto result = runCommand(validate(path));
     EXPECT_NE(result.exitCode, 0);
     EXPECT_NE(result.output.find("float_array"), std::string::npos) << result.output;
+    EXPECT_NE(runCommand("assimp info " + shellQuoted(path)).exitCode, 0);
 }
 
 TEST(SceneProgram, WritesTheSameBytesAsTheStagedDocument) {
