@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -84,7 +85,70 @@ Declared declared(const std::string& document) {
     return d;
 }
 
+// The elements the show's reader accepts inside each element it accepts. It skips any other
+// child with its content; an EMPTY child it skips, though, leaves the skip open until the
+// parent's end and hides the rest of the parent's content.
+const std::map<std::string, std::set<std::string>> readerAccepts = {
+    {"COLLADA",
+     {"library_geometries", "library_visual_scenes", "library_animations", "library_cameras",
+      "library_images", "library_materials", "library_effects"}},
+    {"library_geometries", {"geometry"}},
+    {"library_visual_scenes", {"visual_scene"}},
+    {"library_animations", {"animation"}},
+    {"library_cameras", {"camera"}},
+    {"library_images", {"image"}},
+    {"library_materials", {"material"}},
+    {"library_effects", {"effect"}},
+    {"image", {"init_from"}},
+    {"material", {"instance_effect"}},
+    {"instance_effect", {"setparam"}},
+    {"setparam", {"float", "float4", "surface"}},
+    {"surface", {"init_from"}},
+    {"effect", {"extra"}},
+    {"extra", {"technique"}},
+    {"technique", {"import"}},
+    {"camera", {"optics"}},
+    {"optics", {"technique_common"}},
+    {"technique_common", {"accessor", "perspective", "instance_material"}},
+    {"perspective", {"xfov", "aspect_ratio", "znear", "zfar"}},
+    {"geometry", {"mesh", "spline"}},
+    {"mesh", {"source", "vertices", "triangles"}},
+    {"spline", {"source"}},
+    {"source", {"float_array", "Name_array", "technique_common"}},
+    {"accessor", {"param"}},
+    {"vertices", {"input"}},
+    {"triangles", {"input", "p"}},
+    {"visual_scene", {"node"}},
+    {"node", {"node", "rotate", "translate", "scale", "matrix", "instance_geometry", "instance_camera"}},
+    {"instance_geometry", {"bind_material"}},
+    {"bind_material", {"technique_common"}},
+    {"animation", {"animation", "source", "sampler", "channel"}},
+    {"sampler", {"input"}},
+};
+
+void findHidingElements(const xmlNode* n, std::vector<std::string>& found) {
+    auto accepted = readerAccepts.find(nameOf(n));
+    if (accepted == readerAccepts.end()) {
+        return;
+    }
+    for (xmlNode* c : childrenNamed(n, "")) {
+        if (accepted->second.count(nameOf(c)) != 0) {
+            findHidingElements(c, found);
+        } else if (c->children == nullptr) {
+            found.push_back("<" + nameOf(c) + "/> in <" + nameOf(n) + ">");
+        }
+    }
+}
+
 class GeneratedDocument : public testing::TestWithParam<std::string> {};
+
+TEST_P(GeneratedDocument, HasNoEmptyElementThatHidesContentFromTheShowsReader) {
+    XmlTree tree(readFile(GetParam()));
+    ASSERT_NE(tree.root(), nullptr);
+    std::vector<std::string> found;
+    findHidingElements(tree.root(), found);
+    EXPECT_TRUE(found.empty()) << found.front();
+}
 
 TEST_P(GeneratedDocument, ValidatesAgainstTheColladaSchema) {
     auto result = runCommand(validate(GetParam()));

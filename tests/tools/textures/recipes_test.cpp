@@ -106,3 +106,21 @@ TEST(Noise, TilesAndStaysInRangeAndFollowsItsSeed) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Patterns, CheckerAlternatesCellsAndGradientStripSamplesPixelCentres) {
+    Image board = checker(8, 4, 2, {1, 0, 0, 1}, {0, 0, 1, 1});
+    EXPECT_EQ(board.at(0, 0).r, 1);
+    EXPECT_EQ(board.at(1, 1).r, 1);
+    EXPECT_EQ(board.at(2, 0).b, 1);
+    EXPECT_EQ(board.at(2, 2).r, 1);
+    Gradient ramp{{{0, {0, 0, 0, 1}}, {1, {1, 1, 1, 1}}}};
+    Image strip = gradientStrip(ramp, 4, 2);
+    EXPECT_FLOAT_EQ(strip.at(0, 1).g, 0.125f);
+    EXPECT_FLOAT_EQ(strip.at(3, 0).g, 0.875f);
+    EXPECT_FLOAT_EQ(ramp(-1).r, 0);
+    EXPECT_FLOAT_EQ(ramp(2).r, 1);
+}
+
+} // namespace
