@@ -87,6 +87,13 @@ const ShapeCase shapeCases[] = {
     {"tetrahedra", [] { return tetrahedra(7, 12, 1, 3); }, Surface::ClosedOutward, 0, 0, nullptr},
     {"grid of instances", [] { return grid(sphere(0.4f, 12, 6), 4, 3, 1); }, Surface::ClosedOutward, 0, 0,
      nullptr},
+    {"rotated and scaled instances",
+     [] {
+         return instances(torus(1, 0.3f, 64, 32), {compose(rotation({1, 1, 0}, 70), translation({0, 2, 0})),
+                                                   compose(scaling({1, 2, 1}), rotation({0, 0, 1}, -30))});
+     },
+     // one torus as it is, one stretched to twice its volume
+     Surface::ClosedOutward, 3 * (2 * pi * pi * 1 * 0.09f), 0.015f, nullptr},
     {"mirrored instances", mirroredBox, Surface::ClosedOutward, 12, 1e-4f, nullptr},
     {"box with two coordinate sets", boxWithTwoSets, Surface::ClosedOutward, 8, 1e-4f, nullptr},
     {"plane", [] { return plane(4, 2, 4, 2); }, Surface::Open, 0, 0,
@@ -135,6 +142,27 @@ TEST_P(ShapeTest, IsSoundWithOrthonormalFramesFollowingTheTextureCoordinates) {
 
 INSTANTIATE_TEST_SUITE_P(Builders, ShapeTest, testing::ValuesIn(shapeCases),
                          [](const auto& info) { return tools_test::testName(info.param.name); });
+
+TEST(Transforms, ComposeAppliesTheFirstThenTheSecond) {
+    Transform t = compose(rotation({0, 0, 1}, 90), translation({1, 0, 0}));
+    Vec3 p = t.point({1, 0, 0});
+    EXPECT_NEAR(p.x, 1, 1e-6f);
+    EXPECT_NEAR(p.y, 1, 1e-6f);
+    EXPECT_NEAR(p.z, 0, 1e-6f);
+}
+
+TEST(Transforms, LookAtPosesACameraLookingDownItsMinusZAtTheTarget) {
+    Matrix4 m = lookAt({0, 5, 10}, {0, 5, 0});
+    // Columns: right, up, back; translation in the last column (COLLADA order, row after row).
+    EXPECT_NEAR(m.m[0], 1, 1e-6f);
+    EXPECT_NEAR(m.m[5], 1, 1e-6f);
+    EXPECT_NEAR(m.m[10], 1, 1e-6f);
+    EXPECT_FLOAT_EQ(m.m[3], 0);
+    EXPECT_FLOAT_EQ(m.m[7], 5);
+    EXPECT_FLOAT_EQ(m.m[11], 10);
+    Matrix4 down = lookAt({0, 0, 0}, {3, 0, 0});
+    EXPECT_NEAR(down.m[2], -1, 1e-6f); // back (third column) points away from the target
+}
 
 TEST(Tetrahedra, SameSeedSameShapesOtherSeedOtherShapes) {
     Mesh a = tetrahedra(3, 5, 1, 2), b = tetrahedra(3, 5, 1, 2), c = tetrahedra(4, 5, 1, 2);

@@ -69,16 +69,6 @@ void MeshBuilder::patch(const std::vector<float>& us, const std::vector<float>& 
     }
 }
 
-void MeshBuilder::fan(const std::vector<SurfacePoint>& points) {
-    std::vector<std::uint32_t> ids;
-    for (const SurfacePoint& p : points) {
-        ids.push_back(vertex(p));
-    }
-    for (std::size_t i = 1; i + 1 < ids.size(); ++i) {
-        triangle(ids[0], ids[i], ids[i + 1]);
-    }
-}
-
 Mesh MeshBuilder::build() {
     computeTangentFrames(mesh_, 0);
     return std::move(mesh_);

@@ -46,8 +46,6 @@ public:
     // The same over given parameter samples (ascending, from 0 to 1) for uneven spacing.
     void patch(const std::vector<float>& us, const std::vector<float>& vs,
                const std::function<SurfacePoint(float u, float v)>& surface);
-    // A fan from the first point to the others, for convex caps.
-    void fan(const std::vector<SurfacePoint>& points);
     // Finishes the mesh: tangent frames from the texture coordinates.
     Mesh build();
 

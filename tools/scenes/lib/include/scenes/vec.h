@@ -63,10 +63,6 @@ inline Vec3 normalize(Vec3 a) {
     return l > 0 ? a * (1.0f / l) : Vec3{};
 }
 
-inline Vec3 lerp(Vec3 a, Vec3 b, float t) {
-    return a + (b - a) * t;
-}
-
 constexpr float pi = 3.14159265358979f;
 
 inline float radians(float degrees) {
