@@ -1,5 +1,5 @@
-// A small sample scene: a floor, a turning chamfered box, a torus, a sphere on a rail, a word of
-// extruded text, one camera and a light path. It exercises every feature the show's documents
+// A small sample scene: a floor, a turning chamfered box, a torus with a sphere, a rail, a word of
+// extruded text, a flying camera and a spline path. It exercises every feature the show's documents
 // use and is the scene the loader's render test draws.
 
 #include "scenes/description.h"
@@ -44,6 +44,11 @@ Scene describeScene() {
     scene.node("Rail01-node").translate({0, 0.1f, -2}).draw(track, floorMat);
     scene.node("Text01-node").translate({-4.5f, 0.2f, 4}).scale({1.5f, 1.5f, 1.5f}).draw(word, glowMat);
     scene.node("Camera01-node").matrix(lookAt({6, 5, 12}, {0, 1, 0})).view(camera);
+    // A camera flight: whole-matrix keys, interpolated by the show as rotation and position.
+    scene.linear("Camera01-node/matrix")
+        .matrixKey(0, lookAt({6, 5, 12}, {0, 1, 0}))
+        .matrixKey(4, lookAt({-4, 3, 10}, {0, 1.5f, 0}))
+        .matrixKey(8, lookAt({-10, 6, 2}, {0, 1, 0}));
 
     scene.bezier("ChamferBox01-node/rotateY.ANGLE").key(0, {0}).key(4, {180}).key(8, {360});
     scene.linear("Sphere01-node/slide").key(0, {0, 0, 0}).key(2, {0, 1.5f, 0}).key(4, {0, 0, 0});

@@ -79,6 +79,10 @@ Animation& Animation::key(float time, std::vector<float> value, std::vector<floa
     return *this;
 }
 
+Animation& Animation::matrixKey(float time, const Matrix4& value) {
+    return key(time, std::vector<float>(value.m, value.m + 16));
+}
+
 Effect& Scene::effect(const std::string& id, const std::string& fxFile) {
     return effects_.emplace_back(Effect{id, fxFile});
 }

@@ -141,6 +141,8 @@ public:
     Animation& key(float time, std::vector<float> value);
     Animation& key(float time, std::vector<float> value, std::vector<float> inHandle,
                    std::vector<float> outHandle);
+    // A key of a whole <matrix> transform (16 values).
+    Animation& matrixKey(float time, const Matrix4& value);
 
     const std::string& id() const { return id_; }
     const std::string& target() const { return target_; }
