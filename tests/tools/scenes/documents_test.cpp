@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -151,6 +152,8 @@ TEST_P(GeneratedDocument, HasNoEmptyElementThatHidesContentFromTheShowsReader) {
 }
 
 TEST_P(GeneratedDocument, ValidatesAgainstTheColladaSchema) {
+    std::string schema = std::string(VOSTRA_COLLADA_SCHEMA_DIR) + "/collada_schema_1_4_1.xsd";
+    ASSERT_TRUE(std::filesystem::exists(schema)) << schema << " is missing: set VOSTRA_COLLADA_SCHEMA_DIR";
     auto result = runCommand(validate(GetParam()));
     EXPECT_EQ(result.exitCode, 0) << result.output;
     EXPECT_NE(result.output.find("validates"), std::string::npos) << result.output;
