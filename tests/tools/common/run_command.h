@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include <unistd.h>
+
 namespace tools_test {
 
 struct CommandResult {
@@ -26,6 +28,22 @@ inline CommandResult runCommand(const std::string& command) {
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
 }
+
+// A file in the temporary folder that no other test process uses at the same time, removed
+// when the test is done with it.
+class ScratchFile {
+public:
+    explicit ScratchFile(const std::string& name)
+        : path_("/tmp/vostra-tools-" + std::to_string(getpid()) + "-" + name) {}
+    ~ScratchFile() { std::remove(path_.c_str()); }
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
 
 inline std::string shellQuoted(const std::string& path) {
     return "'" + path + "'";

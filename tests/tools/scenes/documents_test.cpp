@@ -180,7 +180,8 @@ INSTANTIATE_TEST_SUITE_P(Staged, GeneratedDocument, testing::ValuesIn(split(VOST
 // lists of numbers, so the Base64 form the show could also read is neither a valid document nor
 // one that other COLLADA readers load.
 TEST(Base64Documents, AreNotSchemaValidAndAssimpRefusesThem) {
-    std::string path = testing::TempDir() + "sample_base64.dae";
+    tools_test::ScratchFile file("sample_base64.dae");
+    const std::string& path = file.path();
     auto written =
         runCommand(shellQuoted(VOSTRA_SAMPLE_SCENE_PROGRAM) + " " + shellQuoted(path) + " --base64");
     ASSERT_EQ(written.exitCode, 0) << written.output;
@@ -191,7 +192,8 @@ TEST(Base64Documents, AreNotSchemaValidAndAssimpRefusesThem) {
 }
 
 TEST(SceneProgram, WritesTheSameBytesAsTheStagedDocument) {
-    std::string path = testing::TempDir() + "sample_again.dae";
+    tools_test::ScratchFile file("sample_again.dae");
+    const std::string& path = file.path();
     ASSERT_EQ(runCommand(shellQuoted(VOSTRA_SAMPLE_SCENE_PROGRAM) + " " + shellQuoted(path)).exitCode, 0);
     std::string staged = split(VOSTRA_SCENE_FILES).front();
     EXPECT_EQ(readFile(path), readFile(staged));

@@ -20,13 +20,6 @@ using namespace textures;
 using tools_test::runCommand;
 using tools_test::shellQuoted;
 
-std::string save(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-    std::string path = testing::TempDir() + name;
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return path;
-}
-
 std::uint32_t headerWord(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
     std::uint32_t w;
     std::memcpy(&w, bytes.data() + offset, 4);
@@ -34,11 +27,14 @@ std::uint32_t headerWord(const std::vector<std::uint8_t>& bytes, std::size_t off
 }
 
 // One line per frame: width, height and the red, green, blue of its centre pixel (0 .. 255).
-std::vector<std::string> frames(const std::string& path) {
+std::vector<std::string> frames(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    tools_test::ScratchFile file(name);
+    std::ofstream(file.path(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     std::string centre = "p{w/2,h/2}";
     auto result =
         runCommand("identify -format '%w %h %[fx:int(255*" + centre + ".r+0.5)] %[fx:int(255*" + centre +
-                   ".g+0.5)] %[fx:int(255*" + centre + ".b+0.5)]\\n' " + shellQuoted(path));
+                   ".g+0.5)] %[fx:int(255*" + centre + ".b+0.5)]\\n' " + shellQuoted(file.path()));
     EXPECT_EQ(result.exitCode, 0) << result.output;
     std::vector<std::string> lines;
     std::stringstream in(result.output);
@@ -73,7 +69,7 @@ TEST(DdsWriter, TwoDimensionalTextureWithItsMipChain) {
         pixels += l.pixels.size();
     }
     EXPECT_EQ(bytes.size(), 128 + 4 * pixels);
-    EXPECT_EQ(frames(save("mips.dds", bytes)), std::vector<std::string>{expectedLine(64, 32, 2)});
+    EXPECT_EQ(frames("mips.dds", bytes), std::vector<std::string>{expectedLine(64, 32, 2)});
 }
 
 TEST(DdsWriter, CubeMapHasSixFacesInOrderEachWithItsMips) {
@@ -89,7 +85,7 @@ TEST(DdsWriter, CubeMapHasSixFacesInOrderEachWithItsMips) {
     for (int i = 0; i < 6; ++i) {
         expected.push_back(expectedLine(16, 16, i));
     }
-    EXPECT_EQ(frames(save("faces.c.dds", bytes)), expected);
+    EXPECT_EQ(frames("faces.c.dds", bytes), expected);
 }
 
 Image slices(int width, int height, int depth) {
@@ -112,7 +108,7 @@ TEST(DdsWriter, VolumeTextureHasItsSlicesInDepthOrder) {
     for (int z = 0; z < 4; ++z) {
         expected.push_back(expectedLine(8, 4, z));
     }
-    EXPECT_EQ(frames(save("slices.3.dds", bytes)), expected);
+    EXPECT_EQ(frames("slices.3.dds", bytes), expected);
 }
 
 TEST(DdsWriter, VolumeMipLevelsHalveInDepthToo) {

@@ -54,7 +54,8 @@ TEST_P(StagedTextureTest, ReadsBackWithItsSizeAndFrames) {
 }
 
 TEST_P(StagedTextureTest, RecipeWritesTheSameBytesAgain) {
-    std::string again = testing::TempDir() + GetParam().member;
+    tools_test::ScratchFile file(GetParam().member);
+    const std::string& again = file.path();
     auto result = runCommand(shellQuoted(GetParam().program) + " " + shellQuoted(again));
     ASSERT_EQ(result.exitCode, 0) << result.output;
     EXPECT_EQ(readFile(again), readFile(staged(GetParam().member)));
@@ -81,13 +82,17 @@ TEST(GradientPalo, RunsFromBlackToWhiteHotAlongU) {
 
 TEST(Recipes, KindMustMatchTheFileName) {
     Texture png{Texture::Kind::Png, {Image(4, 4)}, false};
-    EXPECT_NE(writeTexture(png, testing::TempDir() + "wrong.dds").find("does not match"), std::string::npos);
+    EXPECT_NE(writeTexture(png, tools_test::ScratchFile("wrong.dds").path()).find("does not match"),
+              std::string::npos);
     Texture cube{Texture::Kind::Cube, {Image(4, 4), Image(4, 4)}, false};
-    EXPECT_NE(writeTexture(cube, testing::TempDir() + "few.c.dds").find("needs 6"), std::string::npos);
+    EXPECT_NE(writeTexture(cube, tools_test::ScratchFile("few.c.dds").path()).find("needs 6"),
+              std::string::npos);
     Texture flat{Texture::Kind::Cube, std::vector<Image>(6, Image(8, 4)), false};
-    EXPECT_NE(writeTexture(flat, testing::TempDir() + "flat.c.dds").find("not square"), std::string::npos);
+    EXPECT_NE(writeTexture(flat, tools_test::ScratchFile("flat.c.dds").path()).find("not square"),
+              std::string::npos);
     Texture volume{Texture::Kind::Volume, {Image(4, 4)}, false};
-    EXPECT_NE(writeTexture(volume, testing::TempDir() + "thin.3.dds").find("depth"), std::string::npos);
+    EXPECT_NE(writeTexture(volume, tools_test::ScratchFile("thin.3.dds").path()).find("depth"),
+              std::string::npos);
 }
 
 TEST(Noise, TilesAndStaysInRangeAndFollowsItsSeed) {
