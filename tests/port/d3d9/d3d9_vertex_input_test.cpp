@@ -137,8 +137,9 @@ void main() {
     device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
     device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2);
     const auto single = readBackBuffer();
-    EXPECT_NE(pixel(single, targetSize, 16, 16), black);
-    EXPECT_EQ(pixel(single, targetSize, 48, 16), black);
+    // Vertex i now takes record i: one triangle from (-1, 1), (1, 1) and (0, -1), nothing below it.
+    EXPECT_NE(pixel(single, targetSize, 32, 16), black);
+    EXPECT_EQ(pixel(single, targetSize, 16, 48), black);
     EXPECT_EQ(pixel(single, targetSize, 48, 48), black);
 }
 
