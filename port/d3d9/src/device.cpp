@@ -14,9 +14,9 @@ namespace {
 constexpr GLint contextMajor = 4;
 constexpr GLint contextMinor = 5;
 
-// Direct3D front faces are clockwise on screen. With the upper-left origin, GL measures winding in
-// window coordinates whose y runs down the image, where a screen-clockwise triangle has positive area.
-constexpr GLenum clockwiseWinding = GL_CCW;
+// Direct3D front faces are clockwise on screen. GL measures winding in normalised device coordinates
+// (y up), and upper-left clip control leaves that as it is, so GL's clockwise is the screen's.
+constexpr GLenum clockwiseWinding = GL_CW;
 
 int swapInterval(UINT presentationInterval) {
     return presentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1;
