@@ -71,9 +71,13 @@ std::vector<D3DDISPLAYMODE> Direct3D9::modes() const {
     const int count = SDL_GetNumDisplayModes(0);
     for (int i = 0; i < count; ++i) {
         SDL_DisplayMode mode{};
-        if (SDL_GetDisplayMode(0, i, &mode) == 0 && desktopFormat(mode.format))
+        if (SDL_GetDisplayMode(0, i, &mode) == 0 && desktopFormat(mode.format) && mode.w > 0 && mode.h > 0)
             list.push_back(toMode(mode));
     }
+    // Some drivers (SDL's offscreen one) list no usable mode; the desktop mode is always one.
+    SDL_DisplayMode desktop{};
+    if (list.empty() && SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0)
+        list.push_back(toMode(desktop));
     return list;
 }
 
