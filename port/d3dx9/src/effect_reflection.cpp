@@ -180,6 +180,20 @@ void placeVaryings(PassTranslation& pass, spvc_compiler compiler,
     }
 }
 
+// Shader model 1 to 3 vertex shaders write their position to POSITION0: it becomes the GL position.
+// The other outputs are varyings.
+std::vector<spvc_reflected_resource> vertexOutputs(spvc_compiler compiler, spvc_resources resources) {
+    std::vector<spvc_reflected_resource> varyings;
+    for (const spvc_reflected_resource& output : resourceList(resources, SPVC_RESOURCE_TYPE_STAGE_OUTPUT)) {
+        const Semantic semantic = splitSemantic(semanticOf(compiler, output.id));
+        if (semantic.name == "POSITION" && semantic.index == 0)
+            spvc_compiler_set_decoration(compiler, output.id, SpvDecorationBuiltIn, SpvBuiltInPosition);
+        else
+            varyings.push_back(output);
+    }
+    return varyings;
+}
+
 bool placePixelOutputs(PassTranslation& pass, spvc_compiler compiler, spvc_resources resources) {
     for (const spvc_reflected_resource& output : resourceList(resources, SPVC_RESOURCE_TYPE_STAGE_OUTPUT)) {
         const std::string written = semanticOf(compiler, output.id);
@@ -227,7 +241,7 @@ bool translateVertex(PassTranslation& pass, const std::vector<std::uint32_t>& sp
     spvc_compiler_create_shader_resources(compiler, &resources);
     if (!reflectGlobals(pass, compiler, resources) || !placeVertexInputs(pass, compiler, resources))
         return false;
-    placeVaryings(pass, compiler, resourceList(resources, SPVC_RESOURCE_TYPE_STAGE_OUTPUT));
+    placeVaryings(pass, compiler, vertexOutputs(compiler, resources));
     return emitGlsl(compiler, pass.program.vertexGlsl);
 }
 
