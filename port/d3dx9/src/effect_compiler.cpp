@@ -17,6 +17,14 @@ struct ResultDeleter {
     void operator()(shaderc_compilation_result* r) const { shaderc_result_release(r); }
 };
 using Compiler = std::unique_ptr<shaderc_compiler, CompilerDeleter>;
+
+// The process's one shaderc compiler. glslang keeps the built-in symbol tables of each stage only
+// while some compiler exists; building them costs about 28 ms per compile, so the compiler lives
+// until the process ends instead of being made per call.
+shaderc_compiler* processCompiler() {
+    static const Compiler compiler(shaderc_compiler_initialize());
+    return compiler.get();
+}
 using Options = std::unique_ptr<shaderc_compile_options, OptionsDeleter>;
 using Result = std::unique_ptr<shaderc_compilation_result, ResultDeleter>;
 
@@ -39,12 +47,11 @@ bool profileFits(std::string_view profile, ShaderStage stage) {
 
 PreprocessResult preprocessEffect(std::string_view source, const MacroList& macros) {
     PreprocessResult out;
-    Compiler compiler(shaderc_compiler_initialize());
     Options options = hlslOptions();
     for (const auto& [name, value] : macros)
         shaderc_compile_options_add_macro_definition(options.get(), name.data(), name.size(), value.data(),
                                                      value.size());
-    Result result(shaderc_compile_into_preprocessed_text(compiler.get(), source.data(), source.size(),
+    Result result(shaderc_compile_into_preprocessed_text(processCompiler(), source.data(), source.size(),
                                                          shaderc_vertex_shader, "effect", "main",
                                                          options.get()));
     if (shaderc_result_get_compilation_status(result.get()) != shaderc_compilation_status_success) {
@@ -63,7 +70,6 @@ SpirvResult compileEntry(const std::string& source, ShaderStage stage, const Sha
                      "' is not a " + (stage == ShaderStage::Vertex ? "vertex" : "pixel") + " shader profile";
         return out;
     }
-    Compiler compiler(shaderc_compiler_initialize());
     Options options = hlslOptions();
     shaderc_compile_options_set_hlsl_functionality1(options.get(), true);
     shaderc_compile_options_set_auto_map_locations(options.get(), true);
@@ -71,7 +77,7 @@ SpirvResult compileEntry(const std::string& source, ShaderStage stage, const Sha
     shaderc_compile_options_set_optimization_level(options.get(), shaderc_optimization_level_zero);
     const shaderc_shader_kind kind =
         stage == ShaderStage::Vertex ? shaderc_vertex_shader : shaderc_fragment_shader;
-    Result result(shaderc_compile_into_spv(compiler.get(), source.data(), source.size(), kind, "effect",
+    Result result(shaderc_compile_into_spv(processCompiler(), source.data(), source.size(), kind, "effect",
                                            binding.entry.c_str(), options.get()));
     if (shaderc_result_get_compilation_status(result.get()) != shaderc_compilation_status_success) {
         out.errors = "effect:" + std::to_string(binding.line) + ": compiling " + binding.entry + " as " +
