@@ -1,10 +1,10 @@
 #include "dds_file.h"
 #include "dds_reader.h"
 #include "dxt_decoder.h"
+#include "png_file.h"
 #include "png_reader.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 namespace {
 
@@ -224,21 +224,6 @@ TEST(DxtDecoder, DecodesAWholeImageKeepingPartialBlocksInside) {
     EXPECT_EQ(decoded.at(0, 0).size, 5u * 3u * 4u);
     EXPECT_EQ(decoded.at(0, 1).size, 2u * 1u * 4u);
     EXPECT_EQ(decoded.bytes.size(), (15u + 2u + 1u) * 4u);
-}
-
-std::vector<std::uint8_t> pngFile(unsigned width, unsigned height, png_uint_32 format,
-                                  const std::vector<std::uint8_t>& pixels) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = width;
-    image.height = height;
-    image.format = format;
-    png_alloc_size_t size = 0;
-    png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
-    std::vector<std::uint8_t> file(size);
-    png_image_write_to_memory(&image, file.data(), &size, 0, pixels.data(), 0, nullptr);
-    file.resize(size);
-    return file;
 }
 
 TEST(PngReader, ReadsColourWithAndWithoutAlphaTopRowFirst) {

@@ -1,24 +1,10 @@
 #include "dds_file.h"
 #include "effect_render_fixture.h"
-
-#include <png.h>
+#include "png_file.h"
 
 namespace {
 
 constexpr std::size_t ddsHeader = 128;
-
-std::vector<std::uint8_t> pngRgb(unsigned width, unsigned height, const std::vector<std::uint8_t>& rgb) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = width;
-    image.height = height;
-    image.format = PNG_FORMAT_RGB;
-    png_alloc_size_t size = 0;
-    png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), 0, nullptr);
-    std::vector<std::uint8_t> file(size);
-    png_image_write_to_memory(&image, file.data(), &size, 0, rgb.data(), 0, nullptr);
-    return file;
-}
 
 // 4 × 4: the top two rows red, the bottom two blue.
 std::vector<std::uint8_t> redOverBlue() {
@@ -27,7 +13,7 @@ std::vector<std::uint8_t> redOverBlue() {
         for (int x = 0; x < 4; ++x)
             rgb.insert(rgb.end(), {static_cast<std::uint8_t>(y < 2 ? 255 : 0), 0,
                                    static_cast<std::uint8_t>(y < 2 ? 0 : 255)});
-    return pngRgb(4, 4, rgb);
+    return pngFile(4, 4, PNG_FORMAT_RGB, rgb);
 }
 
 // Draws the quad with a pixel shader body reading `tex`/`s` into colour; returns the centre pixel of
