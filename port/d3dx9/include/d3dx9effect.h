@@ -23,7 +23,9 @@
 //
 // Begin with flags 0 saves the render states any pass of the technique sets and the textures and
 // sampler states of the stages its passes use; End restores them and leaves no program selected.
-// D3DXFX_DONOTSAVESTATE skips the save and restore.
+// D3DXFX_DONOTSAVESTATE skips the save and restore. A pass whose pixel shader does not write
+// SV_Target n also sets ColorWriteEnable n to 0 while it runs (a state of the technique, so saved and
+// restored like the others): Direct3D leaves such a target's contents alone, GL would not.
 
 #include <d3d9.h>
 

@@ -48,6 +48,7 @@ struct PassProgram {
     std::string pixelGlsl;
     UniformBlockLayout globals;
     std::vector<SamplerStage> stages; // index = stage = texture unit
+    unsigned writtenTargets = 0;      // bit n set when the pixel shader writes SV_Target n
 };
 
 struct TranslateResult {

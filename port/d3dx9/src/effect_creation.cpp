@@ -48,6 +48,16 @@ bool bindStages(const EffectDescription& effect, CompiledPass& pass, std::string
     return true;
 }
 
+// GL leaves a bound target the pixel shader does not write undefined (llvmpipe writes zeros), where
+// Direct3D keeps its contents: the pass masks such targets off, after its own states so it wins.
+void maskUnwrittenTargets(CompiledPass& pass) {
+    constexpr D3DRENDERSTATETYPE masks[] = {D3DRS_COLORWRITEENABLE, D3DRS_COLORWRITEENABLE1,
+                                            D3DRS_COLORWRITEENABLE2, D3DRS_COLORWRITEENABLE3};
+    for (unsigned target = 0; target < 4; ++target)
+        if ((pass.program.writtenTargets & (1u << target)) == 0)
+            pass.renderStates.push_back({masks[target], 0});
+}
+
 bool compilePass(const EffectDescription& effect, const PassDecl& decl, SpirvCache& cache,
                  const AttributeLocation& location, CompiledPass& pass, std::string& errors) {
     pass.name = decl.name;
@@ -75,6 +85,7 @@ bool compilePass(const EffectDescription& effect, const PassDecl& decl, SpirvCac
             return false;
         }
     }
+    maskUnwrittenTargets(pass);
     return bindStages(effect, pass, errors);
 }
 

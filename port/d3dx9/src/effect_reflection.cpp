@@ -204,6 +204,7 @@ bool placePixelOutputs(PassTranslation& pass, spvc_compiler compiler, spvc_resou
             return false;
         }
         spvc_compiler_set_decoration(compiler, output.id, SpvDecorationLocation, semantic.index);
+        pass.program.writtenTargets |= 1u << semantic.index;
     }
     return true;
 }

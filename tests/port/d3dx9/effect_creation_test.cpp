@@ -40,7 +40,10 @@ TEST(EffectCreation, CompilesTechniquesWithStatesAndStages) {
     ASSERT_EQ(effect.techniques.size(), 2u);
     ASSERT_EQ(effect.techniques[0].passes.size(), 2u);
     const CompiledPass& a = effect.techniques[0].passes[0];
-    ASSERT_EQ(a.renderStates.size(), 4u);
+    ASSERT_EQ(a.renderStates.size(), 7u); // the four written, then masks for the unwritten targets 1 to 3
+    EXPECT_EQ(a.renderStates[4].state, D3DRS_COLORWRITEENABLE1);
+    EXPECT_EQ(a.renderStates[6].state, D3DRS_COLORWRITEENABLE3);
+    EXPECT_EQ(a.renderStates[6].value, 0u);
     EXPECT_EQ(a.renderStates[0].state, D3DRS_ALPHABLENDENABLE);
     EXPECT_EQ(a.renderStates[0].value, 1u);
     EXPECT_EQ(a.renderStates[1].value, static_cast<DWORD>(D3DBLEND_ONE));

@@ -203,6 +203,40 @@ technique T { pass P { VertexShader = compile vs_3_0 vsPlain(); PixelShader = co
     effect->Release();
 }
 
+TEST_F(EffectRenderTest, TargetsThePixelShaderDoesNotWriteKeepTheirContents) {
+    ID3DXEffect* effect =
+        createEffect(effectWith(std::string("technique T { pass P { ") + plainPass + " } }"));
+    ASSERT_NE(effect, nullptr);
+    IDirect3DTexture9* targets[3] = {};
+    IDirect3DSurface9* surfaces[3] = {};
+    for (DWORD i = 0; i < 3; ++i) {
+        ASSERT_EQ(device->CreateTexture(16, 16, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
+                                        &targets[i], nullptr),
+                  D3D_OK);
+        targets[i]->GetSurfaceLevel(0, &surfaces[i]);
+        device->SetRenderTarget(i, surfaces[i]);
+    }
+    clear(D3DCOLOR_ARGB(255, 10, 20, 30));
+    drawTechnique(effect, "T"); // writes SV_Target0 only
+    EXPECT_EQ(d3d9test::pixel(d3d9test::readRgba(surfaces[0]), 16, 8, 8), 0xFFFFFFFFu);
+    for (int i = 1; i < 3; ++i)
+        EXPECT_EQ(d3d9test::pixel(d3d9test::readRgba(surfaces[i]), 16, 8, 8), 0x0A141EFFu) << "target " << i;
+    DWORD mask = 0;
+    device->GetRenderState(D3DRS_COLORWRITEENABLE1, &mask);
+    EXPECT_EQ(mask, 0xFu); // restored after the technique
+    IDirect3DSurface9* back = nullptr;
+    device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
+    device->SetRenderTarget(0, back);
+    for (DWORD i = 1; i < 3; ++i)
+        device->SetRenderTarget(i, nullptr);
+    portRelease(back);
+    for (int i = 0; i < 3; ++i) {
+        portRelease(surfaces[i]);
+        portRelease(targets[i]);
+    }
+    effect->Release();
+}
+
 TEST_F(EffectRenderTest, TechniquesAreFoundByNameAndByIndex) {
     ID3DXEffect* effect = createEffect(effectWith(R"(
 float4 psRed(V i) : SV_Target0 { return float4(1, 0, 0, 1); }
