@@ -9,7 +9,7 @@
 // shader first use them. BeginPass binds each stage's texture with SetTexture(stage) and applies the
 // states of its SamplerState block with SetSamplerState(stage); states a block does not name keep
 // the device's values. A texture read without a sampler (Load) takes a stage whose states are left
-// alone. A sampler2D declared with `sampler_state { Texture = <tex>; … }` is one stage bound to tex.
+// alone.
 //
 // Parameters: values live in the effect; BeginPass and CommitChanges send the changed ones to the
 // GPU. Matrices set with SetMatrix are row-vector matrices stored row by row, and HLSL sees element

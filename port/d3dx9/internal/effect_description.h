@@ -12,7 +12,7 @@ enum class ParameterKind {
     Float,       // float, floatN, floatRxC and arrays of them
     Int,         // int, intN
     Bool,        // bool
-    Texture2D,   // Texture2D, Texture, texture2D
+    Texture2D,   // Texture2D
     Texture3D,   // Texture3D
     TextureCube, // TextureCube
 };
@@ -34,11 +34,10 @@ struct StateAssignment {
     unsigned line = 0;  // source line, for messages
 };
 
-// `SamplerState name { states };` or `sampler2D name = sampler_state { Texture = <t>; states };`.
+// `SamplerState name { states };`; the texture it samples comes from the code (tex.Sample(name, …)).
 struct SamplerDecl {
     std::string name;
-    std::string texture;                 // the Texture state of a combined sampler; empty otherwise
-    std::vector<StateAssignment> states; // every state but Texture
+    std::vector<StateAssignment> states;
 };
 
 // `compile vs_3_0 entry()`; an empty entry means no shader (`VertexShader = NULL;`).

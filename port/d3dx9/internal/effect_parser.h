@@ -3,12 +3,14 @@
 //
 // Accepted at the top level (anything else is left for the shader compiler as it stands):
 //   [uniform|shared|extern] <type> name [ '[' N ']' ] [: SEMANTIC] [<annotations>] [= initialiser] ;
-//       type: float, float2..4, float4x4 (any floatRxC), int, int2..4, bool, Texture2D (also Texture,
-//       texture, Texture2D<float4>), Texture3D, TextureCube; several declarators may share one type.
+//       type: float, float2..4, float4x4 (any floatRxC), int, int2..4, bool, Texture2D (also
+//       Texture2D<float4>), Texture3D, TextureCube; several declarators may share one type.
 //       Semantics, annotations and initialisers are removed from the shader text; the initialiser's
 //       numbers become the parameter's default value.
 //   SamplerState name [= sampler_state] { State = value; ... } ;
-//   sampler2D|sampler3D|samplerCUBE|sampler name = sampler_state { Texture = <tex>; State = value; ... } ;
+//       Shaders sample with tex.Sample(name, uv), SampleLevel, SampleGrad, SampleBias; tex.Load needs
+//       no sampler. The D3D9 forms (sampler2D … = sampler_state { Texture = <t>; }, tex2D) are refused
+//       with UnsupportedSampler: glslang translates them to invalid SPIR-V.
 //   technique|technique9|technique10|technique11 [Name] [<annotations>] {
 //       pass [Name] [<annotations>] {
 //           VertexShader = compile <profile> entry();   (or NULL)
@@ -39,6 +41,7 @@ enum class ParseOutcome {
     BadAssignment,       // a state line that is not `Name [index] = value ;`
     BadShader,           // a shader value that is not `compile profile entry()` or NULL
     ShaderArguments,     // compile profile entry(arguments): uniform arguments are not supported
+    UnsupportedSampler,  // sampler, sampler1D/2D/3D/CUBE declarations (the D3D9 sampler syntax)
 };
 
 struct ParseResult {

@@ -36,8 +36,7 @@ struct UniformBlockLayout {
     unsigned size = 0; // bytes; 0 when the pass reads no global parameter
 };
 
-// A texture unit of the pass. texture is empty for a sampler2D-style sampler, whose texture comes from
-// its sampler_state block; sampler is empty where the shader reads a texture without a sampler (Load).
+// A texture unit of the pass; sampler is empty where the shader reads a texture without one (Load).
 struct SamplerStage {
     std::string texture;
     std::string sampler;

@@ -33,8 +33,6 @@ bool bindStages(const EffectDescription& effect, CompiledPass& pass, std::string
         StageBinding binding;
         binding.textureName = stage.texture;
         if (const SamplerDecl* sampler = findSampler(effect, stage.sampler)) {
-            if (binding.textureName.empty())
-                binding.textureName = sampler->texture;
             for (const StateAssignment& state : sampler->states) {
                 std::string error;
                 if (!resolveSamplerState(state, binding.samplerStates, error)) {

@@ -55,7 +55,7 @@ private:
     std::optional<Failure> declarator(std::size_t& i, std::size_t end, const ParameterDecl& type,
                                       EffectDescription& effect);
     std::vector<float> initialValues(std::size_t first, std::size_t end) const;
-    std::optional<Failure> sampler(std::size_t i, std::size_t end, bool combined, EffectDescription& effect);
+    std::optional<Failure> sampler(std::size_t i, EffectDescription& effect);
     std::optional<Failure> technique(std::size_t i, std::size_t end, EffectDescription& effect);
     std::optional<Failure> pass(std::size_t& i, PassDecl& pass);
     std::optional<Failure> assignment(std::size_t& i, std::size_t close, StateAssignment& out);
@@ -169,9 +169,13 @@ std::optional<Failure> Parser::statement(std::size_t first, std::size_t end, Eff
     if (isTechniqueWord(head.text))
         return technique(first, end, effect);
     if (head.text == "SamplerState" || head.text == "SamplerComparisonState")
-        return sampler(first, end, false, effect);
+        return sampler(first, effect);
     if (isCombinedSamplerWord(head.text))
-        return sampler(first, end, true, effect);
+        return fail(
+            ParseOutcome::UnsupportedSampler, first,
+            "'" + std::string(head.text) +
+                "' samplers are not supported: declare Texture2D t; SamplerState s { ... }; and sample "
+                "with t.Sample(s, uv)");
     if (head.text == "string") {
         blank(first, end);
         return std::nullopt;
@@ -182,15 +186,15 @@ std::optional<Failure> Parser::statement(std::size_t first, std::size_t end, Eff
 // The type of a parameter, from its type name; nullopt for a type that is not a parameter type.
 std::optional<ParameterDecl> parameterType(std::string_view name) {
     ParameterDecl type;
-    if (name == "Texture2D" || name == "Texture" || name == "texture" || name == "texture2D") {
+    if (name == "Texture2D") {
         type.kind = ParameterKind::Texture2D;
         return type;
     }
-    if (name == "Texture3D" || name == "texture3D") {
+    if (name == "Texture3D") {
         type.kind = ParameterKind::Texture3D;
         return type;
     }
-    if (name == "TextureCube" || name == "textureCUBE") {
+    if (name == "TextureCube") {
         type.kind = ParameterKind::TextureCube;
         return type;
     }
@@ -343,17 +347,7 @@ std::optional<Failure> Parser::assignment(std::size_t& i, std::size_t close, Sta
     return std::nullopt;
 }
 
-// The texture a sampler_state block binds: `<tex>`, `(tex)` or `tex`.
-std::string textureName(const std::string& value) {
-    std::string name;
-    for (char c : value)
-        if (c != '<' && c != '>' && c != '(' && c != ')' && c != ' ')
-            name += c;
-    return name;
-}
-
-std::optional<Failure> Parser::sampler(std::size_t i, std::size_t end, bool combined,
-                                       EffectDescription& effect) {
+std::optional<Failure> Parser::sampler(std::size_t i, EffectDescription& effect) {
     SamplerDecl decl;
     if (at(i + 1).kind != TokenKind::Identifier)
         return fail(ParseOutcome::ExpectedName, i, "expected a sampler name");
@@ -368,14 +362,9 @@ std::optional<Failure> Parser::sampler(std::size_t i, std::size_t end, bool comb
             StateAssignment state;
             if (auto failure = assignment(s, close, state))
                 return failure;
-            if (equalsNoCase(state.name, "Texture"))
-                decl.texture = textureName(state.value);
-            else
-                decl.states.push_back(std::move(state));
+            decl.states.push_back(std::move(state));
         }
         blank(removedFrom, close + 1);
-    } else if (combined && k < end && !is(k, ';')) {
-        return std::nullopt; // not a declaration this parser reads
     }
     effect.samplers.push_back(std::move(decl));
     return std::nullopt;
@@ -516,6 +505,8 @@ const char* parseOutcomeName(ParseOutcome outcome) {
         return "BadShader";
     case ParseOutcome::ShaderArguments:
         return "ShaderArguments";
+    case ParseOutcome::UnsupportedSampler:
+        return "UnsupportedSampler";
     }
     return "Unknown";
 }

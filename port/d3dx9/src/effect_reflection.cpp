@@ -60,8 +60,7 @@ void bindStage(spvc_compiler compiler, SpvId id, unsigned stage) {
     spvc_compiler_set_name(compiler, id, ("vostraStage" + std::to_string(stage)).c_str());
 }
 
-// Separate textures and samplers become combined GLSL samplers, one texture unit per pair; sampler2D
-// style samplers are combined already and take a unit of their own.
+// Separate textures and samplers become combined GLSL samplers, one texture unit per pair.
 bool assignStages(PassTranslation& pass, spvc_compiler compiler) {
     spvc_variable_id dummy = 0;
     spvc_compiler_build_dummy_sampler_for_combined_images(compiler, &dummy);
@@ -70,20 +69,12 @@ bool assignStages(PassTranslation& pass, spvc_compiler compiler) {
     const spvc_combined_image_sampler* combined = nullptr;
     size_t count = 0;
     spvc_compiler_get_combined_image_samplers(compiler, &combined, &count);
-    std::vector<SpvId> combinedIds;
     for (size_t i = 0; i < count; ++i) {
         const std::string texture = spvc_compiler_get_name(compiler, combined[i].image_id);
         const std::string sampler =
             combined[i].sampler_id == dummy ? "" : spvc_compiler_get_name(compiler, combined[i].sampler_id);
         bindStage(compiler, combined[i].combined_id, stageFor(pass.program, texture, sampler));
-        combinedIds.push_back(combined[i].combined_id);
     }
-    spvc_resources resources = nullptr;
-    spvc_compiler_create_shader_resources(compiler, &resources);
-    for (const spvc_reflected_resource& image : resourceList(resources, SPVC_RESOURCE_TYPE_SAMPLED_IMAGE))
-        if (std::find(combinedIds.begin(), combinedIds.end(), image.id) == combinedIds.end())
-            bindStage(compiler, image.id,
-                      stageFor(pass.program, "", spvc_compiler_get_name(compiler, image.id)));
     return true;
 }
 

@@ -16,7 +16,7 @@ Texture2D texScene;
 TextureCube texCube;
 Texture3D<float4> texVolume;
 SamplerState sScene { Filter = MIN_MAG_MIP_LINEAR; AddressU = Clamp; AddressV = Clamp; };
-sampler2D sOld = sampler_state { Texture = <texScene>; MinFilter = Point; };
+SamplerState sOld = sampler_state { MinFilter = Point; };
 static const float Scale = 2.0;
 string Description = "not a parameter";
 struct VSOut { float4 pos : SV_Position; float2 uv : TEXCOORD0; };
@@ -54,7 +54,7 @@ TEST(EffectParser, ReadsParametersSamplersTechniquesAndPasses) {
     ASSERT_EQ(effect.samplers[0].states.size(), 3u);
     EXPECT_EQ(effect.samplers[0].states[0].name, "Filter");
     EXPECT_EQ(effect.samplers[0].states[0].value, "MIN_MAG_MIP_LINEAR");
-    EXPECT_EQ(effect.samplers[1].texture, "texScene");
+    EXPECT_EQ(effect.samplers[1].name, "sOld");
     EXPECT_EQ(effect.samplers[1].states.size(), 1u);
 
     ASSERT_EQ(effect.techniques.size(), 2u);
@@ -87,7 +87,8 @@ TEST(EffectParser, BlanksEffectOnlyTextAndKeepsLines) {
     EXPECT_EQ(code.find("Description"), std::string::npos);
     EXPECT_NE(code.find("float value"), std::string::npos);
     EXPECT_NE(code.find("SamplerState sScene"), std::string::npos);
-    EXPECT_NE(code.find("sampler2D sOld"), std::string::npos);
+    EXPECT_NE(code.find("SamplerState sOld"), std::string::npos);
+    EXPECT_EQ(code.find("sampler_state"), std::string::npos);
     EXPECT_NE(code.find("static const float Scale = 2.0;"), std::string::npos);
     EXPECT_NE(code.find("float4 psMain(VSOut i) : SV_Target0"), std::string::npos);
 }
@@ -131,6 +132,8 @@ const MalformedCase malformedCases[] = {
      ParseOutcome::BadShader, 1},
     {"technique T { pass P { PixelShader = compile ps_3_0 f(2); } }", "uniform shader arguments",
      ParseOutcome::ShaderArguments, 1},
+    {"texture t;\nsampler2D s = sampler_state { Texture = <t>; };", "the D3D9 sampler syntax",
+     ParseOutcome::UnsupportedSampler, 2},
 };
 
 TEST(EffectParser, RejectsEachMalformedInputWithItsOutcomeAndLine) {
