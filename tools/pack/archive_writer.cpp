@@ -6,6 +6,7 @@
 #include <archive_reader.h>
 #include <descramble.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -76,30 +77,33 @@ void writeFileBlock(std::vector<std::uint8_t>& out, const PackInput& member, std
 
 } // namespace
 
-std::vector<std::uint8_t> writeArchive(const std::vector<PackInput>& members, const PackOptions& options,
+std::vector<std::uint8_t> writeArchive(std::vector<PackInput> members, const PackOptions& options,
                                        std::vector<PackReport>& reports) {
+    // A solid stream cannot pass a stored member in every reader (unar loses it), so empty members,
+    // which are always stored, go before the stream begins.
+    if (options.solid)
+        std::stable_partition(members.begin(), members.end(),
+                              [](const PackInput& m) { return m.data.empty(); });
     std::vector<std::uint8_t> out;
     writeMainHeader(out, options);
     Rar20Encoder encoder;
     bool windowStarted = false; // in a solid archive: a compressed member has reset the decoder
     for (const PackInput& member : members) {
+        // Once a solid stream has begun every member stays in it, even where storing would be smaller.
         const bool continues = options.solid && windowStarted;
         EncodedMember encoded;
         bool stored = member.data.empty();
         if (!stored) {
             encoded = encoder.encodeMember(member.data.data(), member.data.size(), continues);
-            stored = encoded.bytes.size() >= member.data.size();
+            stored = !continues && encoded.bytes.size() >= member.data.size();
             if (stored)
                 encoder.dropLastMember();
             else
                 windowStarted = true;
         }
         const std::uint16_t flags = continues ? solidMemberFlag : 0;
-        if (stored)
-            writeFileBlock(out, member, flags, storedMethod, member.data);
-        else
-            writeFileBlock(out, member, options.solid && continues ? solidMemberFlag : 0, bestMethod,
-                           encoded.bytes);
+        writeFileBlock(out, member, flags, stored ? storedMethod : bestMethod,
+                       stored ? member.data : encoded.bytes);
         reports.push_back({member.name, static_cast<std::uint32_t>(member.data.size()),
                            static_cast<std::uint32_t>(stored ? member.data.size() : encoded.bytes.size()),
                            stored ? "stored" : encoded.mode});

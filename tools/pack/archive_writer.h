@@ -25,8 +25,9 @@ struct PackReport {
     std::string method; // "stored", "lz", "audio N"
 };
 
-// The finished archive bytes; one report per member, in archive order.
-std::vector<std::uint8_t> writeArchive(const std::vector<PackInput>& members, const PackOptions& options,
+// The finished archive bytes; one report per member, in archive order (a solid archive puts its empty
+// members first).
+std::vector<std::uint8_t> writeArchive(std::vector<PackInput> members, const PackOptions& options,
                                        std::vector<PackReport>& reports);
 
 // The usual RAR marker block.

@@ -13,6 +13,7 @@ namespace {
 
 constexpr std::size_t lzBlockTokens = 0x8000;    // symbols per LZ table set
 constexpr std::size_t audioBlockBytes = 0x10000; // bytes per audio table set
+constexpr std::size_t trailingPadBytes = 3;
 
 // Starts a block: the "new tables" code of the tables in force unless this is the first table set
 // since a reset, which the decoder reads without being told.
@@ -147,6 +148,9 @@ EncodedMember Rar20Encoder::encodeMember(const std::uint8_t* data, std::size_t s
         }
     }
     state_ = bestState;
+    // Some decoders read a few bytes ahead of the last code. Three zero bytes satisfy them and stay
+    // short of the five that would make a decoder look for a table set after the member's last code.
+    best.bytes.insert(best.bytes.end(), trailingPadBytes, 0);
     return best;
 }
 
