@@ -196,8 +196,10 @@ bool ArchiveReader::handleMember() {
     }
     packed_ = PackedSource{archive_, block_.packedSize};
     if (block_.method == storedMethod) {
-        if (found_)
-            *outputCount_ = packed_.readPacked(output_.get(), block_.unpackedSize);
+        // All or nothing, as every read of the data area; what it can deliver fits the buffer.
+        const std::uint32_t count = std::min(block_.unpackedSize, packed_.packedLeft);
+        if (found_ && count <= outputCapacity_)
+            *outputCount_ = packed_.readPacked(output_.get(), count);
         return true;
     }
     const Rar20Member member{(block_.flags & solidMember) != 0, block_.unpackedSize,
@@ -210,8 +212,8 @@ LookupOutcome ArchiveReader::walkBlocks() {
     for (;;) {
         if (readBlock() == 0)
             return outcome_;
-        if (block_.type == subBlockType)
-            return LookupOutcome::subBlock;
+        if (outcome_ == LookupOutcome::subBlock)
+            return outcome_;
         found_ = compareNames(requestedName_, memberName_);
         if (found_) {
             // Believe no more than the data area can hold (stored) or decode to (compressed).
