@@ -245,8 +245,9 @@ LookupOutcome ArchiveReader::readArchive() {
     decodeOutcome_ = Rar20Outcome::complete;
     if (!checkMarker())
         return outcome_;
-    // Zeroed: a broken stream may copy from parts of the window that nothing wrote.
-    window_.reset(new (std::nothrow) std::uint8_t[Rar20::windowSize]());
+    // Not zeroed here: a member that starts the decoder afresh clears it, and no match may reach
+    // behind the bytes produced in this lookup.
+    window_.reset(new (std::nothrow) std::uint8_t[Rar20::windowSize]);
     if (!window_)
         return LookupOutcome::noMemory;
     decoder_.forgetHistory();

@@ -40,10 +40,9 @@ void sealHeader(std::vector<std::uint8_t>& out, std::size_t headerStart) {
 }
 
 void writeMainHeader(std::vector<std::uint8_t>& out, const PackOptions& options) {
-    if (options.standardMarker)
-        out.insert(out.end(), standardRarMarker, standardRarMarker + 7);
-    else
-        out.insert(out.end(), archiveMarker, archiveMarker + 7);
+    const auto* marker =
+        options.standardMarker ? standardRarMarker : reinterpret_cast<const std::uint8_t*>(archiveMarker);
+    out.assign(marker, marker + 7);
     const std::size_t start = out.size();
     put16(out, 0);
     out.push_back(0x73);
