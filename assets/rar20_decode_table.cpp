@@ -27,4 +27,14 @@ void makeDecodeTable(const std::uint8_t* lengths, int count, Rar20DecodeTable& t
             table.decodeNum[next[length]++] = static_cast<std::uint32_t>(symbol);
     }
     table.maxNum = count;
+
+    // Below decodeLen[quickBits] a code is at most quickBits long, and every limit it is compared with
+    // is a multiple of the prefix step (or 0xFFFF, above every even value): the prefix decides it.
+    constexpr int quick = Rar20DecodeTable::quickBits;
+    for (std::uint32_t prefix = 0; prefix < (1u << quick); ++prefix) {
+        int length = 0;
+        table.quickSymbol[prefix] =
+            static_cast<std::uint16_t>(searchSymbol(table, prefix << (16 - quick), length));
+        table.quickLength[prefix] = static_cast<std::uint8_t>(length);
+    }
 }

@@ -118,10 +118,17 @@ bool Rar20Decoder::copyMatch(std::uint32_t length, std::uint32_t distance) {
     lastDist_ = distance;
     lastLength_ = length;
     bytesLeft_ -= length;
-    // One byte at a time: a distance shorter than the length repeats a pattern.
-    for (std::uint32_t k = 0; k < length; ++k) {
-        window_[unpPtr_] = window_[(unpPtr_ - distance) & windowMask];
-        unpPtr_ = (unpPtr_ + 1) & windowMask;
+    const std::uint32_t from = (unpPtr_ - distance) & windowMask;
+    if (distance >= length && from + length <= windowSize && unpPtr_ + length <= windowSize) {
+        // Apart and unwrapped: one block copy does what the loop below does.
+        std::memcpy(window_ + unpPtr_, window_ + from, length);
+        unpPtr_ = (unpPtr_ + length) & windowMask;
+    } else {
+        // One byte at a time: a distance shorter than the length repeats a pattern.
+        for (std::uint32_t k = 0; k < length; ++k) {
+            window_[unpPtr_] = window_[(unpPtr_ - distance) & windowMask];
+            unpPtr_ = (unpPtr_ + 1) & windowMask;
+        }
     }
     produced_ += length;
     return true;
