@@ -54,7 +54,7 @@ protected:
         }
         archive_ = root_ / "peer.rar";
         const CommandResult packed = run(std::string(PACK_PATH) + " create " + quoted(archive_) + " " +
-                               quoted(root_ / "in") + " --standard-marker --plain " + GetParam());
+                                         quoted(root_ / "in") + " --standard-marker --plain " + GetParam());
         ASSERT_EQ(packed.status, 0) << packed.output;
     }
     void TearDown() override { fs::remove_all(root_); }
@@ -91,9 +91,35 @@ TEST_P(PackPeers, ReferenceDecoderExtractsEveryMember) {
 }
 
 TEST_P(PackPeers, OwnReaderExtractsEveryMemberWithCrcs) {
-    const CommandResult r = run(std::string(PACK_PATH) + " extract " + quoted(archive_) + " " + quoted(root_ / "own"));
+    const CommandResult r =
+        run(std::string(PACK_PATH) + " extract " + quoted(archive_) + " " + quoted(root_ / "own"));
     ASSERT_EQ(r.status, 0) << r.output;
     expectSameTree(root_ / "own");
+}
+
+TEST_P(PackPeers, ListShowsNameSizesAndMethod) {
+    const CommandResult r = run(std::string(PACK_PATH) + " list " + quoted(archive_));
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("empty\t0\t0\tstored\n"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("folder\\inner.txt\t"), std::string::npos) << r.output;
+}
+
+TEST_P(PackPeers, FailuresNameArchiveAndMember) {
+    const CommandResult missing = run(std::string(PACK_PATH) + " extract " + quoted(archive_) + " " +
+                                      quoted(root_ / "x") + " no/such.file");
+    EXPECT_NE(missing.status, 0);
+    EXPECT_NE(missing.output.find(archive_.string() + ": member no/such.file"), std::string::npos)
+        << missing.output;
+
+    // The last data area cut short: the member named is the one that comes out short.
+    std::vector<std::uint8_t> bytes = readAll(archive_);
+    bytes.resize(bytes.size() - 20);
+    std::ofstream(root_ / "cut.rar", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const CommandResult cut = run(std::string(PACK_PATH) + " extract " + quoted(root_ / "cut.rar") + " " +
+                                  quoted(root_ / "x") + " text.txt");
+    EXPECT_NE(cut.status, 0);
+    EXPECT_NE(cut.output.find("cut.rar: member text.txt"), std::string::npos) << cut.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Archives, PackPeers, ::testing::Values("", "--solid"),

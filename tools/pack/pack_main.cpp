@@ -157,36 +157,34 @@ int extractOne(const std::string& archive, std::vector<std::uint8_t>& bytes, con
     return 0;
 }
 
+// Names as the reader compares them: ASCII case and the two folder separators do not count.
+std::string folded(std::string name) {
+    for (char& c : name) {
+        if (c == '\\')
+            c = '/';
+        else if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return name;
+}
+
 int extract(const std::string& archive, const fs::path& dir, const std::vector<std::string>& wanted) {
     std::vector<std::uint8_t> bytes;
     std::vector<ListedMember> members;
     std::string error;
     if (!openArchive(archive, bytes, members, error))
         return fail(error);
-    std::vector<ListedMember> chosen;
+    std::vector<ListedMember> chosen = wanted.empty() ? members : std::vector<ListedMember>{};
     for (const std::string& name : wanted) {
         const auto it = std::find_if(members.begin(), members.end(),
-                                     [&](const ListedMember& m) { return m.name == name; });
+                                     [&](const ListedMember& m) { return folded(m.name) == folded(name); });
         if (it == members.end())
-            chosen.push_back({name, 0, 0, 0, 0}); // the reader decides; its name folding may still find it
-        else
-            chosen.push_back(*it);
+            return fail(archive + ": member " + name + ": not in the archive");
+        chosen.push_back(*it);
     }
-    if (wanted.empty())
-        chosen = members;
-    for (const ListedMember& m : chosen) {
-        if (m.unpackedSize == 0 && m.crc == 0 && m.method == 0) {
-            ListedMember probe = m;
-            ArchiveBuffer buffer{bytes.data(), static_cast<std::uint32_t>(bytes.size()), 0};
-            std::uint8_t* data = nullptr;
-            if (extractFile(&data, &probe.unpackedSize, m.name.c_str(), &buffer, nullptr) == 0)
-                return fail(archive + ": member " + m.name + ": " + lookupOutcomeName(lastLookupOutcome()));
-            delete[] data;
-            return fail(archive + ": member " + m.name + ": not listed under that exact name");
-        }
+    for (const ListedMember& m : chosen)
         if (const int rc = extractOne(archive, bytes, m, dir); rc != 0)
             return rc;
-    }
     return 0;
 }
 
