@@ -1,0 +1,185 @@
+#include "drums.h"
+
+#include "filter.h"
+#include "oscillator.h"
+#include "random.h"
+
+#include <array>
+#include <cmath>
+#include <numbers>
+
+namespace soundtrack {
+namespace {
+
+constexpr float twoPi = 2.0f * std::numbers::pi_v<float>;
+
+// Calls sample(t, left, right) for every sample of a hit of the given length, adding the results to
+// the buffer from the note's start; the last 20 ms fade out so a cut tail never clicks.
+template <typename SampleFunction>
+void addHit(const Note& note, const VoiceContext& context, StereoBuffer& out, float seconds,
+            SampleFunction sample) {
+    size_t start = context.sampleOf(note.beat);
+    size_t length = static_cast<size_t>(seconds * context.sampleRate);
+    size_t fade = static_cast<size_t>(0.02f * context.sampleRate);
+    for (size_t i = 0; i < length && start + i < out.frames(); ++i) {
+        float t = static_cast<float>(i) / context.sampleRate;
+        float left = 0.0f;
+        float right = 0.0f;
+        sample(t, left, right);
+        float edge = i + fade > length ? static_cast<float>(length - i) / static_cast<float>(fade) : 1.0f;
+        out.left[start + i] += left * note.velocity * edge;
+        out.right[start + i] += right * note.velocity * edge;
+    }
+}
+
+// Six detuned squares at inharmonic ratios: the metallic core of hats and cymbals.
+class Metal {
+public:
+    explicit Metal(float baseHz) : base(baseHz) {}
+
+    float next(float sampleRate) {
+        constexpr std::array<float, 6> ratios{2.0f, 3.0f, 4.16f, 5.43f, 6.79f, 8.21f};
+        float sum = 0.0f;
+        for (size_t i = 0; i < ratios.size(); ++i) {
+            sum += oscillators[i].square(base * ratios[i] / sampleRate);
+        }
+        return sum / 6.0f;
+    }
+
+private:
+    float base;
+    std::array<Oscillator, 6> oscillators{};
+};
+
+} // namespace
+
+void renderKick(const Note& note, const VoiceContext& context, StereoBuffer& out) {
+    float phase = 0.0f;
+    Random noise(context.seed);
+    StateVariableFilter click;
+    click.set(4000.0f / context.sampleRate, 0.0f);
+    addHit(note, context, out, 0.5f, [&](float t, float& left, float& right) {
+        float hz = 46.0f + 130.0f * std::exp(-t / 0.028f) + 60.0f * std::exp(-t / 0.004f);
+        phase += hz / context.sampleRate;
+        float body = std::sin(twoPi * phase) * std::exp(-t / 0.3f);
+        float transient = click.highPass(noise.bipolar()) * std::exp(-t / 0.0025f) * 0.5f;
+        left = right = std::tanh(1.8f * (body + transient)) * 0.95f;
+    });
+}
+
+void renderSnare(const Note& note, const VoiceContext& context, StereoBuffer& out) {
+    float phase = 0.0f;
+    Random noise(context.seed);
+    StateVariableFilter band;
+    band.set(3800.0f / context.sampleRate, 0.2f);
+    StateVariableFilter low;
+    low.set(180.0f / context.sampleRate, 0.0f);
+    addHit(note, context, out, 0.45f, [&](float t, float& left, float& right) {
+        phase += (185.0f + 70.0f * std::exp(-t / 0.015f)) / context.sampleRate;
+        float body = std::sin(twoPi * phase) * std::exp(-t / 0.06f) * 0.7f;
+        float white = noise.bipolar();
+        float rattle = (band.bandPass(white) * 1.3f + low.highPass(white) * 0.35f) * std::exp(-t / 0.13f);
+        left = right = std::tanh(1.4f * (body + rattle));
+    });
+}
+
+void renderClap(const Note& note, const VoiceContext& context, StereoBuffer& out) {
+    Random noiseLeft(context.seed);
+    Random noiseRight(context.seed ^ 0x5bd1e995u);
+    StateVariableFilter bandLeft;
+    StateVariableFilter bandRight;
+    bandLeft.set(1150.0f / context.sampleRate, 0.45f);
+    bandRight.set(1250.0f / context.sampleRate, 0.45f);
+    addHit(note, context, out, 0.4f, [&](float t, float& left, float& right) {
+        constexpr std::array<float, 3> bursts{0.0f, 0.0095f, 0.019f};
+        float envelope = 0.0f;
+        for (float burst : bursts) {
+            envelope += t >= burst ? std::exp(-(t - burst) / 0.0035f) : 0.0f;
+        }
+        constexpr float tailStart = 0.028f;
+        envelope += t >= tailStart ? std::exp(-(t - tailStart) / 0.1f) : 0.0f;
+        left = bandLeft.bandPass(noiseLeft.bipolar()) * envelope * 1.6f;
+        right = bandRight.bandPass(noiseRight.bipolar()) * envelope * 1.6f;
+    });
+}
+
+void renderHat(const Note& note, const VoiceContext& context, StereoBuffer& out, float decaySeconds) {
+    Random noise(context.seed);
+    Metal metal(330.0f);
+    StateVariableFilter high;
+    high.set(7500.0f / context.sampleRate, 0.25f);
+    addHit(note, context, out, decaySeconds * 5.0f + 0.02f, [&](float t, float& left, float& right) {
+        float source = metal.next(context.sampleRate) + 0.6f * noise.bipolar();
+        left = right = high.highPass(source) * std::exp(-t / decaySeconds) * 0.8f;
+    });
+}
+
+void renderCrash(const Note& note, const VoiceContext& context, StereoBuffer& out) {
+    Random noiseLeft(context.seed);
+    Random noiseRight(context.seed * 747796405u + 1u);
+    Metal metal(470.0f);
+    StateVariableFilter highLeft;
+    StateVariableFilter highRight;
+    highLeft.set(4200.0f / context.sampleRate, 0.1f);
+    highRight.set(4600.0f / context.sampleRate, 0.1f);
+    addHit(note, context, out, 3.2f, [&](float t, float& left, float& right) {
+        float envelope =
+            std::min(t / 0.001f, 1.0f) * (0.75f * std::exp(-t / 0.8f) + 0.25f * std::exp(-t / 0.08f));
+        float ring = metal.next(context.sampleRate) * 0.5f;
+        left = highLeft.highPass(noiseLeft.bipolar() + ring) * envelope * 0.7f;
+        right = highRight.highPass(noiseRight.bipolar() + ring) * envelope * 0.7f;
+    });
+}
+
+void renderImpact(const Note& note, const VoiceContext& context, StereoBuffer& out) {
+    float phase = 0.0f;
+    Random noiseLeft(context.seed);
+    Random noiseRight(context.seed ^ 0x68e31da4u);
+    StateVariableFilter lowLeft;
+    StateVariableFilter lowRight;
+    lowLeft.set(1800.0f / context.sampleRate, 0.1f);
+    lowRight.set(2000.0f / context.sampleRate, 0.1f);
+    addHit(note, context, out, 2.6f, [&](float t, float& left, float& right) {
+        phase += (34.0f + 90.0f * std::exp(-t / 0.12f)) / context.sampleRate;
+        float boom = std::sin(twoPi * phase) * std::exp(-t / 0.8f);
+        float burst = std::exp(-t / 0.22f) * 0.7f;
+        left = std::tanh(1.5f * (boom + lowLeft.lowPass(noiseLeft.bipolar()) * burst));
+        right = std::tanh(1.5f * (boom + lowRight.lowPass(noiseRight.bipolar()) * burst));
+    });
+}
+
+void renderTom(const Note& note, const VoiceContext& context, StereoBuffer& out) {
+    float phase = 0.0f;
+    float hz = midiToHz(static_cast<float>(note.pitches.front()));
+    Random noise(context.seed);
+    StateVariableFilter band;
+    band.set(2 * hz / context.sampleRate, 0.3f);
+    addHit(note, context, out, 0.7f, [&](float t, float& left, float& right) {
+        phase += hz * (1.0f + 0.7f * std::exp(-t / 0.035f)) / context.sampleRate;
+        float body = std::sin(twoPi * phase) * std::exp(-t / 0.2f);
+        float skin = band.bandPass(noise.bipolar()) * std::exp(-t / 0.012f) * 0.6f;
+        left = right = std::tanh(1.3f * (body + skin));
+    });
+}
+
+void renderRiser(const Note& note, const VoiceContext& context, StereoBuffer& out) {
+    Random noiseLeft(context.seed);
+    Random noiseRight(context.seed ^ 0x2545f491u);
+    StateVariableFilter bandLeft;
+    StateVariableFilter bandRight;
+    float seconds = static_cast<float>(note.lengthBeats * context.samplesPerBeat) / context.sampleRate;
+    int counter = 0;
+    addHit(note, context, out, seconds + 0.03f, [&](float t, float& left, float& right) {
+        float progress = std::min(t / seconds, 1.0f);
+        if (counter++ % 16 == 0) {
+            float cutoff = 250.0f * std::pow(40.0f, progress) / context.sampleRate;
+            bandLeft.set(cutoff, 0.55f);
+            bandRight.set(cutoff * 1.05f, 0.55f);
+        }
+        float level = progress * progress * (t > seconds ? std::exp(-(t - seconds) / 0.008f) : 1.0f);
+        left = bandLeft.bandPass(noiseLeft.bipolar()) * level * 1.5f;
+        right = bandRight.bandPass(noiseRight.bipolar()) * level * 1.5f;
+    });
+}
+
+} // namespace soundtrack

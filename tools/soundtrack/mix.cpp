@@ -1,0 +1,180 @@
+#include "mix.h"
+
+#include "pattern.h"
+#include "space.h"
+
+#include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <numbers>
+#include <thread>
+
+namespace soundtrack {
+namespace {
+
+constexpr size_t automationInterval = 64; // samples between evaluations of the level automation
+
+// Everything the tracks feed: the dry stereo sum and the mono sends of the two effect buses.
+struct Buses {
+    StereoBuffer dry;
+    std::vector<float> delay;
+    std::vector<float> hall;
+
+    explicit Buses(size_t frames) : dry(frames), delay(frames, 0.0f), hall(frames, 0.0f) {}
+};
+
+struct Timing {
+    float sampleRate;
+    double samplesPerBeat;
+    double fromBeat;
+    double toBeat;
+    size_t frames;
+};
+
+// Gain reduction of the sidechain, 0 ... 1: full 3 ms after each kick, released over ~0.3 s.
+std::vector<float> duckingCurve(const std::vector<Note>& kicks, const Timing& timing) {
+    std::vector<float> curve(timing.frames, 0.0f);
+    for (size_t k = 0; k < kicks.size(); ++k) {
+        double beat = kicks[k].beat - timing.fromBeat;
+        double next = k + 1 < kicks.size() ? kicks[k + 1].beat - timing.fromBeat : 1e9;
+        if (next < 0.0) {
+            continue;
+        }
+        long first = std::lround(beat * timing.samplesPerBeat);
+        long last = std::lround(next * timing.samplesPerBeat);
+        for (long n = std::max(first, 0L); n < last && n < static_cast<long>(timing.frames); ++n) {
+            float t = static_cast<float>(n - first) / timing.sampleRate;
+            curve[static_cast<size_t>(n)] = std::min(t / 0.003f, 1.0f) * std::exp(-t / 0.11f);
+        }
+    }
+    return curve;
+}
+
+uint32_t noteSeed(size_t track, size_t note) {
+    uint32_t seed =
+        static_cast<uint32_t>(track + 1) * 0x9e3779b1u ^ static_cast<uint32_t>(note) * 0x85ebca77u;
+    return seed ^ (seed >> 15);
+}
+
+StereoBuffer renderTrack(const Track& track, size_t trackIndex, const std::vector<Note>& notes,
+                         const std::vector<float>& ducking, const Timing& timing) {
+    StereoBuffer out(timing.frames);
+    for (size_t k = 0; k < notes.size(); ++k) {
+        if (notes[k].beat < timing.fromBeat || notes[k].beat >= timing.toBeat) {
+            continue;
+        }
+        VoiceContext context{timing.sampleRate, timing.samplesPerBeat, timing.fromBeat, &track.cutoff,
+                             noteSeed(trackIndex, k)};
+        renderNote(track.instrument, notes[k], context, out);
+    }
+    float angle = (std::clamp(track.pan, -1.0f, 1.0f) + 1.0f) * std::numbers::pi_v<float> / 4.0f;
+    float toLeft = std::cos(angle) * std::numbers::sqrt2_v<float>;
+    float toRight = std::sin(angle) * std::numbers::sqrt2_v<float>;
+    float volume = 1.0f;
+    for (size_t n = 0; n < timing.frames; ++n) {
+        if (n % automationInterval == 0) {
+            volume =
+                automationAt(track.volume, timing.fromBeat + static_cast<double>(n) / timing.samplesPerBeat);
+        }
+        float gain = track.gain * volume * (1.0f - track.duck * ducking[n]);
+        out.left[n] *= gain * toLeft;
+        out.right[n] *= gain * toRight;
+    }
+    return out;
+}
+
+void addToBuses(const Track& track, const StereoBuffer& rendered, Buses& buses) {
+    for (size_t n = 0; n < rendered.frames(); ++n) {
+        buses.dry.left[n] += rendered.left[n];
+        buses.dry.right[n] += rendered.right[n];
+        float mono = 0.5f * (rendered.left[n] + rendered.right[n]);
+        buses.delay[n] += mono * track.delaySend;
+        buses.hall[n] += mono * track.reverbSend;
+    }
+}
+
+// Renders the tracks on several threads and adds them to the buses strictly in score order, so the
+// floating-point sums, and with them the output bytes, do not depend on the thread count.
+void renderTracks(const Score& score, const std::vector<std::vector<Note>>& notes,
+                  const std::vector<float>& ducking, const Timing& timing, const MixOptions& options,
+                  Buses& buses) {
+    std::mutex mutex;
+    std::condition_variable turn;
+    size_t nextToRender = 0;
+    size_t nextToAdd = 0;
+    auto worker = [&] {
+        for (;;) {
+            size_t index;
+            {
+                std::lock_guard lock(mutex);
+                if (nextToRender == score.tracks.size()) {
+                    return;
+                }
+                index = nextToRender++;
+            }
+            StereoBuffer rendered = renderTrack(score.tracks[index], index, notes[index], ducking, timing);
+            std::unique_lock lock(mutex);
+            turn.wait(lock, [&] { return nextToAdd == index; });
+            addToBuses(score.tracks[index], rendered, buses);
+            ++nextToAdd;
+            if (options.progress) {
+                options.progress("track " + std::to_string(nextToAdd) + "/" +
+                                 std::to_string(score.tracks.size()) + " " +
+                                 std::string(score.tracks[index].name));
+            }
+            turn.notify_all();
+        }
+    };
+    std::vector<std::thread> threads;
+    for (unsigned i = 0; i < std::max(1u, options.threads); ++i) {
+        threads.emplace_back(worker);
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+}
+
+} // namespace
+
+MixResult mixScore(const Score& score, const MixOptions& options) {
+    MixResult result;
+    double toBeat = options.toBeat < 0.0 ? score.lengthBeats : options.toBeat;
+    if (!(score.bpm > 0.0) || !(toBeat > options.fromBeat) || options.fromBeat < 0.0) {
+        result.error = "the score's tempo and the rendered beat range must be positive";
+        return result;
+    }
+    double samplesPerBeat = static_cast<double>(options.sampleRate) * 60.0 / score.bpm;
+    Timing timing{options.sampleRate, samplesPerBeat, options.fromBeat, toBeat,
+                  static_cast<size_t>(std::llround((toBeat - options.fromBeat) * samplesPerBeat))};
+    std::vector<std::vector<Note>> notes;
+    std::vector<Note> kicks;
+    for (const Track& track : score.tracks) {
+        TrackResult expanded = trackNotes(track);
+        if (!expanded.error.empty()) {
+            result.error = expanded.error;
+            return result;
+        }
+        if (track.instrument == Instrument::Kick) {
+            kicks.insert(kicks.end(), expanded.notes.begin(), expanded.notes.end());
+        }
+        notes.push_back(std::move(expanded.notes));
+    }
+    std::stable_sort(kicks.begin(), kicks.end(),
+                     [](const Note& a, const Note& b) { return a.beat < b.beat; });
+    std::vector<float> ducking = duckingCurve(kicks, timing);
+    Buses buses(timing.frames);
+    renderTracks(score, notes, ducking, timing, options, buses);
+    addPingPongDelay(buses.delay, static_cast<float>(0.75 * 60.0 / score.bpm), 0.38f, options.sampleRate,
+                     buses.dry);
+    addHall(buses.hall, 2.6f, options.sampleRate, buses.dry);
+    for (size_t n = 0; n < timing.frames; ++n) {
+        float volume =
+            automationAt(score.masterVolume, options.fromBeat + static_cast<double>(n) / samplesPerBeat);
+        buses.dry.left[n] *= volume;
+        buses.dry.right[n] *= volume;
+    }
+    result.audio = std::move(buses.dry);
+    return result;
+}
+
+} // namespace soundtrack
