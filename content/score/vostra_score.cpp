@@ -74,7 +74,7 @@ void dropArp(Track& track, double beat, int cycles) {
 }
 
 Track kick() {
-    Track t{"kick", Instrument::Kick, 0.95f, 0.0f, 0.0f, 0.02f, 0.0f, {}, {}, {}};
+    Track t{"kick", Instrument::Kick, 0.8f, 0.0f, 0.0f, 0.02f, 0.0f, {}, {}, {}};
     play(t, 40, halfTimeKick, 4);
     play(t, 56, fourOnTheFloor, 3);
     play(t, 72, fourOnTheFloor, 23);
@@ -97,7 +97,7 @@ Track kick() {
 }
 
 Track clap() {
-    Track t{"clap", Instrument::Clap, 0.5f, 0.0f, 0.06f, 0.22f, 0.0f, {}, {}, {}};
+    Track t{"clap", Instrument::Clap, 0.7f, 0.0f, 0.06f, 0.22f, 0.0f, {}, {}, {}};
     play(t, 88, backbeat, 19);
     play(t, 168, backbeat, 7);
     onBeats(t, hit, {201, 203, 205, 207, 209, 211, 213, 215});
@@ -112,7 +112,7 @@ Track clap() {
 }
 
 Track snare() {
-    Track t{"snare", Instrument::Snare, 0.42f, 0.0f, 0.0f, 0.18f, 0.0f, {}, {}, {}};
+    Track t{"snare", Instrument::Snare, 0.6f, 0.0f, 0.0f, 0.18f, 0.0f, {}, {}, {}};
     play(t, 68, sixteenthRoll);
     onBeats(t, hit, {84, 100, 132, 134, 136.25, 139.25, 152});
     play(t, 148, sixteenthRoll, 1, 0.8f);
@@ -123,6 +123,7 @@ Track snare() {
     play(t, 228, twoBeatEighths, 1, 0.9f);
     play(t, 230, twoBeatRoll, 1, 0.8f);
     onBeats(t, hit, {257.5, 259, 260.5, 262, 262.5, 263, 263.5});
+    onBeats(t, softHit, {199});
     onBeats(t, hit, {325});
     play(t, 327, oneBeatRoll, 1, 0.8f);
     play(t, 356, sixteenthRoll);
@@ -156,7 +157,7 @@ Track openHats() {
 }
 
 Track crash() {
-    Track t{"crash", Instrument::Crash, 0.3f, 0.0f, 0.0f, 0.25f, 0.0f, {}, {}, {}};
+    Track t{"crash", Instrument::Crash, 0.38f, 0.0f, 0.0f, 0.12f, 0.0f, {}, {}, {}};
     onBeats(t, hit,
             {40,  56,  72,  84,  88,  100, 104, 120, 128, 132, 136, 152, 160, 168, 184, 198.5, 216, 230,
              232, 240, 248, 256, 264, 296, 300, 312, 320, 325, 327, 328, 344, 352, 360, 376,   384, 392});
@@ -172,7 +173,7 @@ Track impact() {
 }
 
 Track risers() {
-    Track t{"risers", Instrument::Riser, 0.22f, 0.0f, 0.1f, 0.3f, 0.0f, {}, {}, {}};
+    Track t{"risers", Instrument::Riser, 0.22f, 0.0f, 0.1f, 0.1f, 0.0f, {}, {}, {}};
     play(t, 4, riseOneBar, 1, 0.6f);
     play(t, 64, riseTwoBars);
     play(t, 144, riseTwoBars, 1, 0.8f);
@@ -201,7 +202,7 @@ Track toms() {
 }
 
 Track bass() {
-    Track t{"bass", Instrument::Bass, 0.55f, 0.0f, 0.0f, 0.0f, 0.85f, {}, {}, {}};
+    Track t{"bass", Instrument::Bass, 0.4f, 0.0f, 0.0f, 0.0f, 0.85f, {}, {}, {}};
     followRoots(t, 56, offbeatBass, {rootC, rootC, rootG});
     followRoots(t, 72, rollingBass, {rootA, rootF, rootC, rootG}, 5);
     followRoots(t, 152, rollingBass, {rootA, rootF, rootC});
@@ -231,7 +232,7 @@ Track bass() {
 }
 
 Track acid() {
-    Track t{"acid", Instrument::Acid, 0.34f, 0.1f, 0.25f, 0.1f, 0.5f, {}, {}, {}};
+    Track t{"acid", Instrument::Acid, 0.45f, 0.1f, 0.25f, 0.1f, 0.5f, {}, {}, {}};
     // The line is written in D: D, A, F and E are 0, -5, +3 and +2 semitones from it.
     followRoots(t, 168, acidLine, {0, -5, 3, 2, 0, -5, 3});
     followRoots(t, 200, acidLine, {2, 2, 2, 2});
@@ -243,7 +244,7 @@ Track acid() {
 }
 
 Track pad() {
-    Track t{"pad", Instrument::Pad, 0.32f, 0.0f, 0.0f, 0.35f, 0.55f, {}, {}, {}};
+    Track t{"pad", Instrument::Pad, 0.6f, 0.0f, 0.0f, 0.35f, 0.55f, {}, {}, {}};
     play(t, 8, introChords, 2);
     play(t, 72, verseChords, 6);
     play(t, 168, darkChords, 2);
@@ -265,7 +266,7 @@ Track pad() {
 }
 
 Track stabs() {
-    Track t{"stabs", Instrument::Stab, 0.3f, 0.0f, 0.22f, 0.3f, 0.4f, {}, {}, {}};
+    Track t{"stabs", Instrument::Stab, 0.5f, 0.0f, 0.22f, 0.3f, 0.4f, {}, {}, {}};
     onBeats(t, stabG, {84, 100, 132, 134});
     onBeats(t, stabC, {160});
     onBeats(t, stabG, {164, 165.5});
@@ -280,7 +281,7 @@ Track stabs() {
 }
 
 Track lead() {
-    Track t{"lead", Instrument::Lead, 0.3f, 0.0f, 0.3f, 0.28f, 0.3f, {}, {}, {}};
+    Track t{"lead", Instrument::Lead, 0.55f, 0.0f, 0.3f, 0.28f, 0.3f, {}, {}, {}};
     play(t, 104, theme, 2);
     play(t, 232, hook, 2);
     play(t, 328, hook);
@@ -293,7 +294,7 @@ Track lead() {
 }
 
 Track arp() {
-    Track t{"arp", Instrument::Pluck, 0.2f, -0.3f, 0.45f, 0.2f, 0.4f, {}, {}, {}};
+    Track t{"arp", Instrument::Pluck, 0.35f, -0.3f, 0.45f, 0.2f, 0.4f, {}, {}, {}};
     play(t, 24, arpC, 2);
     play(t, 32, arpG, 2);
     verseArp(t, 40, 1, 2);
@@ -307,7 +308,7 @@ Track arp() {
 }
 
 Track riff() {
-    Track t{"riff", Instrument::Pluck, 0.22f, 0.3f, 0.3f, 0.2f, 0.3f, {}, {}, {}};
+    Track t{"riff", Instrument::Pluck, 0.35f, 0.3f, 0.3f, 0.2f, 0.3f, {}, {}, {}};
     play(t, 296, overlayRiff, 4);
     t.cutoff = {{296, 0.6f}, {324, 1.0f}};
     return t;

@@ -4,6 +4,7 @@
 #include "oscillator.h"
 #include "random.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -143,8 +144,11 @@ void renderImpact(const Note& note, const VoiceContext& context, StereoBuffer& o
         phase += (34.0f + 90.0f * std::exp(-t / 0.12f)) / context.sampleRate;
         float boom = std::sin(twoPi * phase) * std::exp(-t / 0.8f);
         float burst = std::exp(-t / 0.22f) * 0.7f;
-        left = std::tanh(1.5f * (boom + lowLeft.lowPass(noiseLeft.bipolar()) * burst));
-        right = std::tanh(1.5f * (boom + lowRight.lowPass(noiseRight.bipolar()) * burst));
+        float snap = std::exp(-t / 0.012f) * 0.5f;
+        float whiteLeft = noiseLeft.bipolar();
+        float whiteRight = noiseRight.bipolar();
+        left = std::tanh(1.5f * (boom + lowLeft.lowPass(whiteLeft) * burst + whiteLeft * snap));
+        right = std::tanh(1.5f * (boom + lowRight.lowPass(whiteRight) * burst + whiteRight * snap));
     });
 }
 
@@ -169,14 +173,16 @@ void renderRiser(const Note& note, const VoiceContext& context, StereoBuffer& ou
     StateVariableFilter bandRight;
     float seconds = static_cast<float>(note.lengthBeats * context.samplesPerBeat) / context.sampleRate;
     int counter = 0;
-    addHit(note, context, out, seconds + 0.03f, [&](float t, float& left, float& right) {
+    addHit(note, context, out, seconds, [&](float t, float& left, float& right) {
         float progress = std::min(t / seconds, 1.0f);
         if (counter++ % 16 == 0) {
             float cutoff = 250.0f * std::pow(40.0f, progress) / context.sampleRate;
             bandLeft.set(cutoff, 0.55f);
             bandRight.set(cutoff * 1.05f, 0.55f);
         }
-        float level = progress * progress * (t > seconds ? std::exp(-(t - seconds) / 0.008f) : 1.0f);
+        // Cut away just before the downbeat, so the hit it leads to lands in a moment of space.
+        float cut = std::clamp((seconds - 0.012f - t) / 0.05f, 0.0f, 1.0f);
+        float level = progress * progress * cut;
         left = bandLeft.bandPass(noiseLeft.bipolar()) * level * 1.5f;
         right = bandRight.bandPass(noiseRight.bipolar()) * level * 1.5f;
     });

@@ -80,7 +80,7 @@ std::string writeMp3(const std::string& path, const std::vector<int16_t>& sample
     lame_set_mode(lame.get(), JOINT_STEREO);
     lame_set_VBR(lame.get(), vbr_off);
     lame_set_brate(lame.get(), kilobitsPerSecond);
-    lame_set_quality(lame.get(), 2);
+    lame_set_quality(lame.get(), 3);
     lame_set_bWriteVbrTag(lame.get(), 1);
     if (lame_init_params(lame.get()) < 0) {
         return "the MP3 encoder refused its settings";

@@ -12,8 +12,8 @@ struct Adsr {
     float release; // time constant after the note's end
 
     float level(float time, float noteLength) const;
-    // Time after the note's end at which the release has fallen below -80 dB.
-    float tail() const { return release * 9.2f; }
+    // Time after the note's end at which the release has fallen below -60 dB.
+    float tail() const { return release * 6.9f; }
 };
 
 } // namespace soundtrack

@@ -3,10 +3,12 @@
 #include "pattern.h"
 #include "space.h"
 
+#include <algorithm>
 #include <cmath>
-#include <condition_variable>
 #include <mutex>
 #include <numbers>
+#include <numeric>
+#include <optional>
 #include <thread>
 
 namespace soundtrack {
@@ -93,13 +95,29 @@ void addToBuses(const Track& track, const StereoBuffer& rendered, Buses& buses) 
     }
 }
 
-// Renders the tracks on several threads and adds them to the buses strictly in score order, so the
-// floating-point sums, and with them the output bytes, do not depend on the thread count.
+// Voice-seconds of a track, weighted by its sound's oscillator count: the costly tracks start first.
+double renderCost(const Track& track, const std::vector<Note>& notes) {
+    bool supersaw = track.instrument == Instrument::Pad || track.instrument == Instrument::Stab;
+    double cost = 0.0;
+    for (const Note& note : notes) {
+        cost += (note.lengthBeats + 4.0) * static_cast<double>(note.pitches.size()) * (supersaw ? 5.0 : 1.0);
+    }
+    return cost;
+}
+
+// Renders the tracks on several threads, costliest first, and adds them to the buses strictly in
+// score order, so the floating-point sums, and with them the output bytes, do not depend on the
+// thread count or on which track finishes first.
 void renderTracks(const Score& score, const std::vector<std::vector<Note>>& notes,
                   const std::vector<float>& ducking, const Timing& timing, const MixOptions& options,
                   Buses& buses) {
+    std::vector<size_t> order(score.tracks.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return renderCost(score.tracks[a], notes[a]) > renderCost(score.tracks[b], notes[b]);
+    });
     std::mutex mutex;
-    std::condition_variable turn;
+    std::vector<std::optional<StereoBuffer>> finished(score.tracks.size());
     size_t nextToRender = 0;
     size_t nextToAdd = 0;
     auto worker = [&] {
@@ -110,19 +128,20 @@ void renderTracks(const Score& score, const std::vector<std::vector<Note>>& note
                 if (nextToRender == score.tracks.size()) {
                     return;
                 }
-                index = nextToRender++;
+                index = order[nextToRender++];
             }
             StereoBuffer rendered = renderTrack(score.tracks[index], index, notes[index], ducking, timing);
-            std::unique_lock lock(mutex);
-            turn.wait(lock, [&] { return nextToAdd == index; });
-            addToBuses(score.tracks[index], rendered, buses);
-            ++nextToAdd;
-            if (options.progress) {
-                options.progress("track " + std::to_string(nextToAdd) + "/" +
-                                 std::to_string(score.tracks.size()) + " " +
-                                 std::string(score.tracks[index].name));
+            std::lock_guard lock(mutex);
+            finished[index] = std::move(rendered);
+            for (; nextToAdd < finished.size() && finished[nextToAdd]; ++nextToAdd) {
+                addToBuses(score.tracks[nextToAdd], *finished[nextToAdd], buses);
+                finished[nextToAdd].reset();
+                if (options.progress) {
+                    options.progress("track " + std::to_string(nextToAdd + 1) + "/" +
+                                     std::to_string(score.tracks.size()) + " " +
+                                     std::string(score.tracks[nextToAdd].name));
+                }
             }
-            turn.notify_all();
         }
     };
     std::vector<std::thread> threads;

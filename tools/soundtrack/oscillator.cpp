@@ -35,7 +35,8 @@ float Oscillator::saw(float increment) {
 }
 
 float Oscillator::pulse(float increment, float width) {
-    float value = phase < width ? 1.0f : -1.0f;
+    // Centred on zero whatever the width, so narrow pulses carry no offset into the mix.
+    float value = (phase < width ? 1.0f : -1.0f) + (1.0f - 2.0f * width);
     value += polyBlep(phase, increment);
     float falling = phase + 1.0f - width;
     value -= polyBlep(falling - std::floor(falling), increment);

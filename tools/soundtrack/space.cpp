@@ -74,7 +74,7 @@ void addHall(const std::vector<float>& send, float decaySeconds, float sampleRat
         size_t length = static_cast<size_t>(static_cast<float>(lengths[i]) * scale);
         lines.emplace_back(length);
         decay[i] = std::pow(10.0f, -3.0f * static_cast<float>(length) / (sampleRate * decaySeconds));
-        damping[i].set(6000.0f / sampleRate);
+        damping[i].set(4500.0f / sampleRate);
     }
     DelayLine preDelay(static_cast<size_t>(0.018f * sampleRate));
     std::array<float, lineCount> taps{};

@@ -135,7 +135,7 @@ void renderAcid(const Note& note, const VoiceContext& context, StereoBuffer& out
 }
 
 void renderPad(const Note& note, const VoiceContext& context, StereoBuffer& out) {
-    renderSuperSawChord(note, context, out, {0.45f, 1.2f, 0.8f, 0.55f}, 500.0f, 3500.0f, 0.0f, 0.5f);
+    renderSuperSawChord(note, context, out, {0.45f, 1.2f, 0.8f, 0.55f}, 800.0f, 4200.0f, 0.0f, 0.5f);
 }
 
 void renderStab(const Note& note, const VoiceContext& context, StereoBuffer& out) {
