@@ -22,12 +22,12 @@ constexpr Pattern offbeatHats{"offbeat hats", PatternKind::Hits, sixteenth, "..x
 constexpr Pattern sixteenthHats{"sixteenth hats", PatternKind::Hits, sixteenth, "oox.oox.oox.oox."};
 constexpr Pattern everyBeat{"every beat", PatternKind::Hits, sixteenth, "x...x...x...x..."};
 constexpr Pattern eighthNotes{"eighth notes", PatternKind::Hits, sixteenth, "x.x.x.x.x.x.x.x."};
-constexpr Pattern sixteenthRoll{"sixteenth roll", PatternKind::Hits, sixteenth, "ooooooooxxxxXXXX"};
+constexpr Pattern sixteenthRoll{"sixteenth roll", PatternKind::Hits, sixteenth, "ooooooooxxxxXXX."};
 constexpr Pattern twoBeatKick{"two-beat kick", PatternKind::Hits, sixteenth, "X...x..."};
-constexpr Pattern twoBeatFill{"two-beat fill", PatternKind::Hits, sixteenth, "x.x.xxxx"};
+constexpr Pattern twoBeatFill{"two-beat fill", PatternKind::Hits, sixteenth, "x.x.xxx."};
 constexpr Pattern twoBeatEighths{"two-beat eighths", PatternKind::Hits, sixteenth, "x.x.x.x."};
-constexpr Pattern twoBeatRoll{"two-beat roll", PatternKind::Hits, sixteenth, "oooxxxXX"};
-constexpr Pattern oneBeatRoll{"one-beat roll", PatternKind::Hits, sixteenth, "XxxX"};
+constexpr Pattern twoBeatRoll{"two-beat roll", PatternKind::Hits, sixteenth, "oooxxxX."};
+constexpr Pattern oneBeatRoll{"one-beat roll", PatternKind::Hits, sixteenth, "XxX."};
 constexpr Pattern hit{"hit", PatternKind::Hits, sixteenth, "X"};
 constexpr Pattern softHit{"soft hit", PatternKind::Hits, sixteenth, "o"};
 
@@ -39,7 +39,8 @@ constexpr Pattern tresilloToms{"tresillo toms", PatternKind::Notes, sixteenth,
 constexpr Pattern lowTom{"low tom", PatternKind::Notes, sixteenth, "E2"};
 constexpr Pattern midTom{"mid tom", PatternKind::Notes, sixteenth, "A2"};
 
-// Noise sweeps arriving on the downbeat after them.
+// Noise sweeps arriving on the downbeat after them. Rolls and fills leading into a downbeat rest on
+// their last sixteenth, so the hit lands in a moment of space.
 constexpr Pattern riseTwoBeats{"rise, two beats", PatternKind::Hits, sixteenth, "x~~~~~~~"};
 constexpr Pattern riseOneBar{"rise, one bar", PatternKind::Hits, sixteenth, "x~~~~~~~~~~~~~~~"};
 constexpr Pattern riseTwoBars{"rise, two bars", PatternKind::Hits, eighth, "x~~~~~~~~~~~~~~~"};
@@ -82,7 +83,7 @@ constexpr Pattern tresilloBass{"tresillo bass", PatternKind::Notes, sixteenth,
 // ---- Acid line: one bar in D (transposed per chord), and a two-beat answer in A --------------
 constexpr Pattern acidLine{"acid line", PatternKind::Notes, sixteenth,
                            "D2 D2 D3! D2 . D2 F2! D2 . C3 D2 D3! . A1 C2 D2!"};
-constexpr Pattern acidAnswer{"acid answer", PatternKind::Notes, sixteenth, "A1 A2! A1 C2 . A1 E2! G2"};
+constexpr Pattern acidAnswer{"acid answer", PatternKind::Notes, sixteenth, "A1 A2! A1 C2 . A1 E2! ."};
 
 // ---- Arpeggios: one bar per chord ------------------------------------------------------------
 constexpr Pattern arpAm{"arp Am", PatternKind::Notes, sixteenth,

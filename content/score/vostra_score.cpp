@@ -97,7 +97,7 @@ Track kick() {
 }
 
 Track clap() {
-    Track t{"clap", Instrument::Clap, 0.7f, 0.0f, 0.06f, 0.22f, 0.0f, {}, {}, {}};
+    Track t{"clap", Instrument::Clap, 0.85f, 0.0f, 0.06f, 0.22f, 0.0f, {}, {}, {}};
     play(t, 88, backbeat, 19);
     play(t, 168, backbeat, 7);
     onBeats(t, hit, {201, 203, 205, 207, 209, 211, 213, 215});
@@ -112,9 +112,9 @@ Track clap() {
 }
 
 Track snare() {
-    Track t{"snare", Instrument::Snare, 0.6f, 0.0f, 0.0f, 0.18f, 0.0f, {}, {}, {}};
+    Track t{"snare", Instrument::Snare, 0.5f, 0.0f, 0.0f, 0.18f, 0.0f, {}, {}, {}};
     play(t, 68, sixteenthRoll);
-    onBeats(t, hit, {84, 100, 132, 134, 136.25, 139.25, 152});
+    onBeats(t, hit, {84, 100, 132, 134, 136.25, 139.25, 152, 165.5});
     play(t, 148, sixteenthRoll, 1, 0.8f);
     play(t, 166, twoBeatFill, 1, 0.8f);
     play(t, 200, everyBeat, 2, 0.7f);
@@ -159,13 +159,13 @@ Track openHats() {
 Track crash() {
     Track t{"crash", Instrument::Crash, 0.38f, 0.0f, 0.0f, 0.12f, 0.0f, {}, {}, {}};
     onBeats(t, hit,
-            {40,  56,  72,  84,  88,  100, 104, 120, 128, 132, 136, 152, 160, 168, 184, 198.5, 216, 230,
-             232, 240, 248, 256, 264, 296, 300, 312, 320, 325, 327, 328, 344, 352, 360, 376,   384, 392});
+            {40,  56,  72,  84,  88,  100, 104, 120, 128, 132, 152, 160, 168, 184, 198.5, 216, 230, 232,
+             240, 248, 256, 264, 296, 300, 312, 320, 325, 327, 328, 344, 352, 360, 376,   384, 392});
     return t;
 }
 
 Track impact() {
-    Track t{"impact", Instrument::Impact, 0.6f, 0.0f, 0.0f, 0.35f, 0.0f, {}, {}, {}};
+    Track t{"impact", Instrument::Impact, 0.45f, 0.0f, 0.0f, 0.35f, 0.0f, {}, {}, {}};
     onBeats(t, hit, {8}, 0.6f);
     onBeats(t, hit, {56, 72, 152, 168, 198.5, 232, 248, 264, 296, 328, 352, 360});
     onBeats(t, softHit, {199, 240, 256, 327});
@@ -173,7 +173,7 @@ Track impact() {
 }
 
 Track risers() {
-    Track t{"risers", Instrument::Riser, 0.22f, 0.0f, 0.1f, 0.1f, 0.0f, {}, {}, {}};
+    Track t{"risers", Instrument::Riser, 0.18f, 0.0f, 0.1f, 0.1f, 0.0f, {}, {}, {}};
     play(t, 4, riseOneBar, 1, 0.6f);
     play(t, 64, riseTwoBars);
     play(t, 144, riseTwoBars, 1, 0.8f);

@@ -92,12 +92,12 @@ void renderClap(const Note& note, const VoiceContext& context, StereoBuffer& out
     bandLeft.set(1150.0f / context.sampleRate, 0.45f);
     bandRight.set(1250.0f / context.sampleRate, 0.45f);
     addHit(note, context, out, 0.4f, [&](float t, float& left, float& right) {
-        constexpr std::array<float, 3> bursts{0.0f, 0.0095f, 0.019f};
+        constexpr std::array<float, 3> bursts{0.0f, 0.006f, 0.012f};
         float envelope = 0.0f;
         for (float burst : bursts) {
             envelope += t >= burst ? std::exp(-(t - burst) / 0.0035f) : 0.0f;
         }
-        constexpr float tailStart = 0.028f;
+        constexpr float tailStart = 0.012f;
         envelope += t >= tailStart ? std::exp(-(t - tailStart) / 0.1f) : 0.0f;
         left = bandLeft.bandPass(noiseLeft.bipolar()) * envelope * 1.6f;
         right = bandRight.bandPass(noiseRight.bipolar()) * envelope * 1.6f;
@@ -125,7 +125,7 @@ void renderCrash(const Note& note, const VoiceContext& context, StereoBuffer& ou
     highRight.set(4600.0f / context.sampleRate, 0.1f);
     addHit(note, context, out, 3.2f, [&](float t, float& left, float& right) {
         float envelope =
-            std::min(t / 0.001f, 1.0f) * (0.75f * std::exp(-t / 0.8f) + 0.25f * std::exp(-t / 0.08f));
+            std::min(t / 0.001f, 1.0f) * (0.6f * std::exp(-t / 0.8f) + 0.6f * std::exp(-t / 0.03f));
         float ring = metal.next(context.sampleRate) * 0.5f;
         left = highLeft.highPass(noiseLeft.bipolar() + ring) * envelope * 0.7f;
         right = highRight.highPass(noiseRight.bipolar() + ring) * envelope * 0.7f;
@@ -181,7 +181,7 @@ void renderRiser(const Note& note, const VoiceContext& context, StereoBuffer& ou
             bandRight.set(cutoff * 1.05f, 0.55f);
         }
         // Cut away just before the downbeat, so the hit it leads to lands in a moment of space.
-        float cut = std::clamp((seconds - 0.012f - t) / 0.05f, 0.0f, 1.0f);
+        float cut = std::clamp((seconds - 0.03f - t) / 0.08f, 0.0f, 1.0f);
         float level = progress * progress * cut;
         left = bandLeft.bandPass(noiseLeft.bipolar()) * level * 1.5f;
         right = bandRight.bandPass(noiseRight.bipolar()) * level * 1.5f;

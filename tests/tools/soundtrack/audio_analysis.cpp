@@ -182,19 +182,49 @@ OnsetEnvelope onsetEnvelope(const Pcm& pcm) {
     return envelope;
 }
 
-double strongestOnsetNear(const OnsetEnvelope& envelope, double seconds, double windowSeconds) {
-    auto index = [&](double t) {
-        double k = (t - envelope.secondsOffset) / envelope.secondsPerValue;
-        return static_cast<long>(std::clamp(k, 0.0, static_cast<double>(envelope.strength.size() - 1)));
-    };
-    long best = index(seconds);
-    for (long k = index(seconds - windowSeconds); k <= index(seconds + windowSeconds); ++k) {
-        if (envelope.strength[static_cast<size_t>(k)] > envelope.strength[static_cast<size_t>(best)]) {
-            best = k;
+std::vector<double> detectOnsets(const OnsetEnvelope& envelope) {
+    const std::vector<float>& strength = envelope.strength;
+    long peakReach = std::lround(0.010 / envelope.secondsPerValue);
+    long meanReach = std::lround(0.5 / envelope.secondsPerValue);
+    long count = static_cast<long>(strength.size());
+    std::vector<double> prefix(strength.size() + 1, 0.0);
+    for (size_t k = 0; k < strength.size(); ++k) {
+        prefix[k + 1] = prefix[k] + static_cast<double>(strength[k]);
+    }
+    std::vector<double> onsets;
+    for (long k = 0; k < count; ++k) {
+        long first = std::max(0L, k - meanReach);
+        long last = std::min(count, k + meanReach + 1);
+        double mean = (prefix[static_cast<size_t>(last)] - prefix[static_cast<size_t>(first)]) /
+                      static_cast<double>(last - first);
+        float value = strength[static_cast<size_t>(k)];
+        if (static_cast<double>(value) < std::max(0.25, 4.0 * mean)) {
+            continue;
+        }
+        bool isPeak = true;
+        for (long j = std::max(0L, k - peakReach); j <= std::min(count - 1, k + peakReach) && isPeak; ++j) {
+            isPeak = j == k || strength[static_cast<size_t>(j)] < value ||
+                     (strength[static_cast<size_t>(j)] == value && j > k);
+        }
+        if (isPeak) {
+            // The new energy entered the frame somewhere in its newest hop: take the hop's middle.
+            onsets.push_back(envelope.secondsOffset +
+                             (static_cast<double>(k) + 0.5) * envelope.secondsPerValue);
         }
     }
-    // The new energy entered the frame somewhere in its newest hop: take the hop's middle.
-    return envelope.secondsOffset + (static_cast<double>(best) + 0.5) * envelope.secondsPerValue;
+    return onsets;
+}
+
+double nearestOnset(const std::vector<double>& onsets, double seconds) {
+    auto after = std::lower_bound(onsets.begin(), onsets.end(), seconds);
+    double best = std::numeric_limits<double>::infinity();
+    if (after != onsets.end()) {
+        best = *after;
+    }
+    if (after != onsets.begin() && seconds - *(after - 1) < std::abs(best - seconds)) {
+        best = *(after - 1);
+    }
+    return best;
 }
 
 double tempoBpm(const OnsetEnvelope& envelope) {

@@ -30,8 +30,12 @@ struct OnsetEnvelope {
 };
 OnsetEnvelope onsetEnvelope(const Pcm& pcm);
 
-// Time of the strongest onset within the window around a time, in seconds.
-double strongestOnsetNear(const OnsetEnvelope& envelope, double seconds, double windowSeconds);
+// Onset times in seconds, ascending: peaks of the strength (the largest within 10 ms) that stand
+// at least four times above its mean over the surrounding second.
+std::vector<double> detectOnsets(const OnsetEnvelope& envelope);
+
+// The onset nearest to a time; infinity when there are none.
+double nearestOnset(const std::vector<double>& onsets, double seconds);
 
 // Tempo from the envelope's autocorrelation: the best beat period between 90 and 180 BPM, refined
 // on the period of eight beats.

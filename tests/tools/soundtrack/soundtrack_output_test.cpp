@@ -79,8 +79,9 @@ TEST_F(SoundtrackOutput, AccentsFallWithinTenMillisecondsOfTheirBeats) {
         164,   165.5, 168,   184,   198.5, 199,   200, 201, 202, 203, 204, 205, 206, 207,    208,    209, 210,
         211,   212,   213,   214,   215,   216,   218, 220, 222, 224, 226, 228, 230, 232,    240,    248, 256,
         257.5, 259,   260.5, 262.5, 263,   263.5, 264, 296, 300, 312, 320, 325, 327, 328,    352,    360};
+    std::vector<double> detected = detectOnsets(*onsets);
     for (double beat : accents) {
-        double found = strongestOnsetNear(*onsets, secondsOf(beat), 0.05);
+        double found = nearestOnset(detected, secondsOf(beat));
         EXPECT_NEAR(found, secondsOf(beat), 0.010) << "accent at beat " << beat;
     }
 }
