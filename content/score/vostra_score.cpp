@@ -131,7 +131,7 @@ Track snare() {
 }
 
 Track hats() {
-    Track t{"hats", Instrument::ClosedHat, 0.2f, 0.25f, 0.0f, 0.05f, 0.25f, {}, {}, {}};
+    Track t{"hats", Instrument::ClosedHat, 0.32f, 0.25f, 0.0f, 0.05f, 0.25f, {}, {}, {}};
     play(t, 40, offbeatHats, 7);
     play(t, 72, offbeatHats, 8);
     play(t, 104, sixteenthHats, 15);
@@ -147,7 +147,7 @@ Track hats() {
 }
 
 Track openHats() {
-    Track t{"open hats", Instrument::OpenHat, 0.14f, -0.2f, 0.0f, 0.08f, 0.4f, {}, {}, {}};
+    Track t{"open hats", Instrument::OpenHat, 0.2f, -0.2f, 0.0f, 0.08f, 0.4f, {}, {}, {}};
     play(t, 120, offbeatHats, 11);
     play(t, 232, offbeatHats, 6);
     play(t, 296, offbeatHats, 7);
@@ -232,14 +232,14 @@ Track bass() {
 }
 
 Track acid() {
-    Track t{"acid", Instrument::Acid, 0.45f, 0.1f, 0.25f, 0.1f, 0.5f, {}, {}, {}};
+    Track t{"acid", Instrument::Acid, 0.5f, 0.1f, 0.25f, 0.1f, 0.5f, {}, {}, {}};
     // The line is written in D: D, A, F and E are 0, -5, +3 and +2 semitones from it.
     followRoots(t, 168, acidLine, {0, -5, 3, 2, 0, -5, 3});
     followRoots(t, 200, acidLine, {2, 2, 2, 2});
     onBeats(t, acidAnswer, {216, 220, 224});
     play(t, 264, acidAnswer, 16, 0.7f);
-    t.cutoff = {{168, 0.25f}, {184, 0.6f},  {196, 0.35f}, {200, 0.2f}, {216, 1.0f},
-                {228, 1.0f},  {264, 0.15f}, {280, 0.45f}, {296, 0.3f}};
+    t.cutoff = {{168, 0.4f}, {184, 0.75f}, {196, 0.45f}, {200, 0.2f}, {216, 1.0f},
+                {228, 1.0f}, {264, 0.3f},  {280, 0.6f},  {296, 0.4f}};
     return t;
 }
 
@@ -257,8 +257,8 @@ Track pad() {
     play(t, 360, dropChords, 2);
     play(t, 392, verseChords, 2);
     play(t, 424, lastChord);
-    t.cutoff = {{8, 0.05f},  {40, 0.4f},  {72, 0.7f},  {168, 0.5f}, {196, 0.8f}, {200, 0.2f}, {216, 0.9f},
-                {264, 0.3f}, {296, 0.6f}, {328, 0.9f}, {344, 0.4f}, {360, 1.0f}, {440, 0.3f}};
+    t.cutoff = {{8, 0.1f},    {40, 0.6f},  {72, 0.85f}, {168, 0.6f}, {196, 0.8f}, {200, 0.2f}, {216, 0.9f},
+                {264, 0.45f}, {296, 0.7f}, {328, 0.9f}, {344, 0.5f}, {360, 1.0f}, {440, 0.3f}};
     // Fades in with the picture; the hold on E stops dead at 198.75 and the pedal swells from 200.
     t.volume = {{8, 0.15f},  {16, 1.0f},  {198.5, 1.0f}, {198.75, 0.0f},
                 {200, 0.0f}, {201, 0.6f}, {216, 0.9f},   {232, 1.0f}};
@@ -294,7 +294,7 @@ Track lead() {
 }
 
 Track arp() {
-    Track t{"arp", Instrument::Pluck, 0.35f, -0.3f, 0.45f, 0.2f, 0.4f, {}, {}, {}};
+    Track t{"arp", Instrument::Pluck, 0.45f, -0.3f, 0.45f, 0.2f, 0.4f, {}, {}, {}};
     play(t, 24, arpC, 2);
     play(t, 32, arpG, 2);
     verseArp(t, 40, 1, 2);
@@ -303,7 +303,7 @@ Track arp() {
     dropArp(t, 328, 2);
     dropArp(t, 360, 2);
     verseArp(t, 392, 2);
-    t.cutoff = {{24, 0.1f}, {72, 0.8f}, {104, 0.5f}, {136, 0.9f}, {344, 0.4f}, {360, 0.9f}, {424, 0.2f}};
+    t.cutoff = {{24, 0.15f}, {72, 0.85f}, {104, 0.6f}, {136, 0.9f}, {344, 0.5f}, {360, 0.9f}, {424, 0.2f}};
     return t;
 }
 

@@ -52,6 +52,35 @@ private:
     std::array<Oscillator, 6> oscillators{};
 };
 
+// Independent noise for each side, each through its own filter: wide cymbals, claps and sweeps.
+class StereoNoise {
+public:
+    struct Sample {
+        float whiteLeft, whiteRight;                              // the unfiltered noise
+        StateVariableFilter::Outputs filteredLeft, filteredRight; // through each side's filter
+    };
+
+    explicit StereoNoise(uint32_t seed) : left(seed), right(seed * 747796405u + 2891336453u) {}
+
+    // Cutoffs as fractions of the sample rate; the sides differ a little for width.
+    void set(float cutoffLeft, float cutoffRight, float resonance) {
+        filterLeft.set(cutoffLeft, resonance);
+        filterRight.set(cutoffRight, resonance);
+    }
+
+    Sample next() {
+        float whiteLeft = left.bipolar();
+        float whiteRight = right.bipolar();
+        return {whiteLeft, whiteRight, filterLeft.process(whiteLeft), filterRight.process(whiteRight)};
+    }
+
+private:
+    Random left;
+    Random right;
+    StateVariableFilter filterLeft;
+    StateVariableFilter filterRight;
+};
+
 } // namespace
 
 void renderKick(const Note& note, const VoiceContext& context, StereoBuffer& out) {
@@ -85,12 +114,8 @@ void renderSnare(const Note& note, const VoiceContext& context, StereoBuffer& ou
 }
 
 void renderClap(const Note& note, const VoiceContext& context, StereoBuffer& out) {
-    Random noiseLeft(context.seed);
-    Random noiseRight(context.seed ^ 0x5bd1e995u);
-    StateVariableFilter bandLeft;
-    StateVariableFilter bandRight;
-    bandLeft.set(1150.0f / context.sampleRate, 0.45f);
-    bandRight.set(1250.0f / context.sampleRate, 0.45f);
+    StereoNoise noise(context.seed);
+    noise.set(1150.0f / context.sampleRate, 1250.0f / context.sampleRate, 0.45f);
     addHit(note, context, out, 0.4f, [&](float t, float& left, float& right) {
         constexpr std::array<float, 3> bursts{0.0f, 0.006f, 0.012f};
         float envelope = 0.0f;
@@ -99,8 +124,9 @@ void renderClap(const Note& note, const VoiceContext& context, StereoBuffer& out
         }
         constexpr float tailStart = 0.012f;
         envelope += t >= tailStart ? std::exp(-(t - tailStart) / 0.1f) : 0.0f;
-        left = bandLeft.bandPass(noiseLeft.bipolar()) * envelope * 1.6f;
-        right = bandRight.bandPass(noiseRight.bipolar()) * envelope * 1.6f;
+        StereoNoise::Sample sample = noise.next();
+        left = sample.filteredLeft.band * envelope * 1.6f;
+        right = sample.filteredRight.band * envelope * 1.6f;
     });
 }
 
@@ -116,39 +142,33 @@ void renderHat(const Note& note, const VoiceContext& context, StereoBuffer& out,
 }
 
 void renderCrash(const Note& note, const VoiceContext& context, StereoBuffer& out) {
-    Random noiseLeft(context.seed);
-    Random noiseRight(context.seed * 747796405u + 1u);
+    StereoNoise noise(context.seed);
+    noise.set(4200.0f / context.sampleRate, 4600.0f / context.sampleRate, 0.1f);
     Metal metal(470.0f);
-    StateVariableFilter highLeft;
-    StateVariableFilter highRight;
-    highLeft.set(4200.0f / context.sampleRate, 0.1f);
-    highRight.set(4600.0f / context.sampleRate, 0.1f);
+    StateVariableFilter ringFilter;
+    ringFilter.set(4400.0f / context.sampleRate, 0.1f);
     addHit(note, context, out, 3.2f, [&](float t, float& left, float& right) {
         float envelope =
             std::min(t / 0.001f, 1.0f) * (0.6f * std::exp(-t / 0.8f) + 0.6f * std::exp(-t / 0.03f));
-        float ring = metal.next(context.sampleRate) * 0.5f;
-        left = highLeft.highPass(noiseLeft.bipolar() + ring) * envelope * 0.7f;
-        right = highRight.highPass(noiseRight.bipolar() + ring) * envelope * 0.7f;
+        float ring = ringFilter.highPass(metal.next(context.sampleRate)) * 0.5f;
+        StereoNoise::Sample sample = noise.next();
+        left = (sample.filteredLeft.high + ring) * envelope * 0.7f;
+        right = (sample.filteredRight.high + ring) * envelope * 0.7f;
     });
 }
 
 void renderImpact(const Note& note, const VoiceContext& context, StereoBuffer& out) {
     float phase = 0.0f;
-    Random noiseLeft(context.seed);
-    Random noiseRight(context.seed ^ 0x68e31da4u);
-    StateVariableFilter lowLeft;
-    StateVariableFilter lowRight;
-    lowLeft.set(1800.0f / context.sampleRate, 0.1f);
-    lowRight.set(2000.0f / context.sampleRate, 0.1f);
+    StereoNoise noise(context.seed);
+    noise.set(1800.0f / context.sampleRate, 2000.0f / context.sampleRate, 0.1f);
     addHit(note, context, out, 2.6f, [&](float t, float& left, float& right) {
         phase += (34.0f + 90.0f * std::exp(-t / 0.12f)) / context.sampleRate;
         float boom = std::sin(twoPi * phase) * std::exp(-t / 0.8f);
         float burst = std::exp(-t / 0.22f) * 0.7f;
         float snap = std::exp(-t / 0.012f) * 0.5f;
-        float whiteLeft = noiseLeft.bipolar();
-        float whiteRight = noiseRight.bipolar();
-        left = std::tanh(1.5f * (boom + lowLeft.lowPass(whiteLeft) * burst + whiteLeft * snap));
-        right = std::tanh(1.5f * (boom + lowRight.lowPass(whiteRight) * burst + whiteRight * snap));
+        StereoNoise::Sample sample = noise.next();
+        left = std::tanh(1.5f * (boom + sample.filteredLeft.low * burst + sample.whiteLeft * snap));
+        right = std::tanh(1.5f * (boom + sample.filteredRight.low * burst + sample.whiteRight * snap));
     });
 }
 
@@ -167,24 +187,21 @@ void renderTom(const Note& note, const VoiceContext& context, StereoBuffer& out)
 }
 
 void renderRiser(const Note& note, const VoiceContext& context, StereoBuffer& out) {
-    Random noiseLeft(context.seed);
-    Random noiseRight(context.seed ^ 0x2545f491u);
-    StateVariableFilter bandLeft;
-    StateVariableFilter bandRight;
+    StereoNoise noise(context.seed);
     float seconds = static_cast<float>(note.lengthBeats * context.samplesPerBeat) / context.sampleRate;
     int counter = 0;
     addHit(note, context, out, seconds, [&](float t, float& left, float& right) {
         float progress = std::min(t / seconds, 1.0f);
         if (counter++ % 16 == 0) {
             float cutoff = 250.0f * std::pow(40.0f, progress) / context.sampleRate;
-            bandLeft.set(cutoff, 0.55f);
-            bandRight.set(cutoff * 1.05f, 0.55f);
+            noise.set(cutoff, cutoff * 1.05f, 0.55f);
         }
         // Cut away just before the downbeat, so the hit it leads to lands in a moment of space.
         float cut = std::clamp((seconds - 0.03f - t) / 0.08f, 0.0f, 1.0f);
         float level = progress * progress * cut;
-        left = bandLeft.bandPass(noiseLeft.bipolar()) * level * 1.5f;
-        right = bandRight.bandPass(noiseRight.bipolar()) * level * 1.5f;
+        StereoNoise::Sample sample = noise.next();
+        left = sample.filteredLeft.band * level * 1.5f;
+        right = sample.filteredRight.band * level * 1.5f;
     });
 }
 
