@@ -124,10 +124,15 @@ void limit(StereoBuffer& audio, float ceiling, float lookAheadSeconds, float rel
 
 float master(StereoBuffer& audio, float targetLufs, float ceilingDb, float sampleRate) {
     float ceiling = std::pow(10.0f, ceilingDb / 20.0f);
-    float gain = 1.0f;
+    double unlimited = integratedLoudness(audio, sampleRate);
+    if (!std::isfinite(unlimited)) {
+        return 1.0f;
+    }
+    // First guess from the unlimited mix; the limiter then takes a little loudness away, so the
+    // gain is refined on the limited result until it meets the target.
+    float gain = static_cast<float>(std::pow(10.0, (static_cast<double>(targetLufs) - unlimited) / 20.0));
     float applied = gain;
     StereoBuffer limited;
-    // The limiter takes some loudness away, so the gain is refined on the limited result.
     for (int pass = 0; pass < 4; ++pass) {
         limited = audio;
         for (size_t i = 0; i < limited.frames(); ++i) {
@@ -136,15 +141,11 @@ float master(StereoBuffer& audio, float targetLufs, float ceilingDb, float sampl
         }
         limit(limited, ceiling, 0.005f, 0.12f, sampleRate);
         applied = gain;
-        double loudness = integratedLoudness(limited, sampleRate);
-        if (!std::isfinite(loudness)) {
-            break;
-        }
-        double error = static_cast<double>(targetLufs) - loudness;
-        gain *= static_cast<float>(std::pow(10.0, error / 20.0));
+        double error = static_cast<double>(targetLufs) - integratedLoudness(limited, sampleRate);
         if (std::abs(error) < 0.05) {
             break;
         }
+        gain *= static_cast<float>(std::pow(10.0, error / 20.0));
     }
     audio = std::move(limited);
     return applied;

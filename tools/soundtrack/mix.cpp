@@ -58,16 +58,69 @@ uint32_t noteSeed(size_t track, size_t note) {
     return seed ^ (seed >> 15);
 }
 
-StereoBuffer renderTrack(const Track& track, size_t trackIndex, const std::vector<Note>& notes,
-                         const std::vector<float>& ducking, const Timing& timing) {
-    StereoBuffer out(timing.frames);
+// Notes are rendered in parts of about this many beats, several parts of a track at once.
+constexpr double partBeats = 32.0;
+// Longer than any voice rings after its note ends (crash and impact decays, the pad's release).
+constexpr double tailBeats = 12.0;
+
+// A run of a track's notes rendered into one buffer of its own.
+struct Part {
+    size_t track;
+    size_t firstNote; // notes [firstNote, endNote) of the track
+    size_t endNote;
+    size_t start; // sample of the render at which the part's buffer begins
+    size_t frames;
+};
+
+std::vector<Part> splitIntoParts(size_t track, const std::vector<Note>& notes, const Timing& timing) {
+    std::vector<Part> parts;
+    double partStart = 0.0;
+    double end = 0.0;
     for (size_t k = 0; k < notes.size(); ++k) {
+        const Note& note = notes[k];
+        if (note.beat < timing.fromBeat || note.beat >= timing.toBeat) {
+            continue;
+        }
+        if (parts.empty() || note.beat >= partStart + partBeats) {
+            partStart = note.beat;
+            size_t start = static_cast<size_t>((note.beat - timing.fromBeat) * timing.samplesPerBeat + 0.5);
+            parts.push_back({track, k, k, start, 0});
+            end = note.beat;
+        }
+        parts.back().endNote = k + 1;
+        end = std::max(end, note.beat + note.lengthBeats + tailBeats);
+        size_t last =
+            std::min(timing.frames, static_cast<size_t>((end - timing.fromBeat) * timing.samplesPerBeat) + 1);
+        parts.back().frames = last - parts.back().start;
+    }
+    return parts;
+}
+
+StereoBuffer renderPart(const Track& track, const std::vector<Note>& notes, const Part& part,
+                        const Timing& timing) {
+    StereoBuffer out(part.frames);
+    for (size_t k = part.firstNote; k < part.endNote; ++k) {
         if (notes[k].beat < timing.fromBeat || notes[k].beat >= timing.toBeat) {
             continue;
         }
-        VoiceContext context{timing.sampleRate, timing.samplesPerBeat, timing.fromBeat, &track.cutoff,
-                             noteSeed(trackIndex, k)};
+        VoiceContext context{timing.sampleRate, timing.samplesPerBeat, timing.fromBeat,
+                             part.start,        &track.cutoff,         noteSeed(part.track, k)};
         renderNote(track.instrument, notes[k], context, out);
+    }
+    return out;
+}
+
+// Sums a track's parts in order, then applies its level automation, the ducking and its pan.
+StereoBuffer finishTrack(const Track& track, std::vector<StereoBuffer>& parts,
+                         const std::vector<Part>& layout, const std::vector<float>& ducking,
+                         const Timing& timing) {
+    StereoBuffer out(timing.frames);
+    for (size_t p = 0; p < parts.size(); ++p) {
+        for (size_t i = 0; i < parts[p].frames(); ++i) {
+            out.left[layout[p].start + i] += parts[p].left[i];
+            out.right[layout[p].start + i] += parts[p].right[i];
+        }
+        parts[p] = StereoBuffer();
     }
     float angle = (std::clamp(track.pan, -1.0f, 1.0f) + 1.0f) * std::numbers::pi_v<float> / 4.0f;
     float toLeft = std::cos(angle) * std::numbers::sqrt2_v<float>;
@@ -95,53 +148,92 @@ void addToBuses(const Track& track, const StereoBuffer& rendered, Buses& buses) 
     }
 }
 
-// Voice-seconds of a track, weighted by its sound's oscillator count: the costly tracks start first.
-double renderCost(const Track& track, const std::vector<Note>& notes) {
+// Voice-seconds of a part, weighted by its sound's oscillator count: the costly parts start first.
+double renderCost(const Track& track, const std::vector<Note>& notes, const Part& part) {
     bool supersaw = track.instrument == Instrument::Pad || track.instrument == Instrument::Stab;
     double cost = 0.0;
-    for (const Note& note : notes) {
-        cost += (note.lengthBeats + 4.0) * static_cast<double>(note.pitches.size()) * (supersaw ? 5.0 : 1.0);
+    for (size_t k = part.firstNote; k < part.endNote; ++k) {
+        cost += (notes[k].lengthBeats + 4.0) * static_cast<double>(notes[k].pitches.size()) *
+                (supersaw ? 5.0 : 1.0);
     }
     return cost;
 }
 
-// Renders the tracks on several threads, costliest first, and adds them to the buses strictly in
-// score order, so the floating-point sums, and with them the output bytes, do not depend on the
-// thread count or on which track finishes first.
+// Renders the parts of all tracks on several threads, costliest first. A track is summed from its
+// parts in order and added to the buses strictly in score order, so the floating-point sums, and
+// with them the output bytes, do not depend on the thread count or on which part finishes first.
 void renderTracks(const Score& score, const std::vector<std::vector<Note>>& notes,
                   const std::vector<float>& ducking, const Timing& timing, const MixOptions& options,
                   Buses& buses) {
-    std::vector<size_t> order(score.tracks.size());
-    std::iota(order.begin(), order.end(), size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        return renderCost(score.tracks[a], notes[a]) > renderCost(score.tracks[b], notes[b]);
-    });
+    size_t trackCount = score.tracks.size();
+    std::vector<std::vector<Part>> layouts;
+    std::vector<std::pair<size_t, size_t>> jobs; // (track, part)
+    for (size_t t = 0; t < trackCount; ++t) {
+        layouts.push_back(splitIntoParts(t, notes[t], timing));
+        for (size_t p = 0; p < layouts[t].size(); ++p) {
+            jobs.emplace_back(t, p);
+        }
+    }
+    auto cost = [&](const std::pair<size_t, size_t>& job) {
+        return renderCost(score.tracks[job.first], notes[job.first], layouts[job.first][job.second]);
+    };
+    std::stable_sort(jobs.begin(), jobs.end(),
+                     [&](const auto& a, const auto& b) { return cost(a) > cost(b); });
+
     std::mutex mutex;
-    std::vector<std::optional<StereoBuffer>> finished(score.tracks.size());
-    size_t nextToRender = 0;
+    std::vector<std::vector<StereoBuffer>> rendered(trackCount);
+    std::vector<size_t> partsLeft(trackCount);
+    for (size_t t = 0; t < trackCount; ++t) {
+        rendered[t].resize(layouts[t].size());
+        partsLeft[t] = layouts[t].size();
+    }
+    std::vector<std::optional<StereoBuffer>> finished(trackCount);
+    size_t nextJob = 0;
     size_t nextToAdd = 0;
+    auto addFinishedTracks = [&] {
+        for (; nextToAdd < trackCount && finished[nextToAdd]; ++nextToAdd) {
+            addToBuses(score.tracks[nextToAdd], *finished[nextToAdd], buses);
+            finished[nextToAdd].reset();
+            if (options.progress) {
+                options.progress("track " + std::to_string(nextToAdd + 1) + "/" + std::to_string(trackCount) +
+                                 " " + std::string(score.tracks[nextToAdd].name));
+            }
+        }
+    };
+    {
+        std::lock_guard lock(mutex);
+        for (size_t t = 0; t < trackCount; ++t) {
+            if (partsLeft[t] == 0) {
+                finished[t] = StereoBuffer(timing.frames);
+            }
+        }
+        addFinishedTracks();
+    }
     auto worker = [&] {
         for (;;) {
-            size_t index;
+            std::pair<size_t, size_t> job;
             {
                 std::lock_guard lock(mutex);
-                if (nextToRender == score.tracks.size()) {
+                if (nextJob == jobs.size()) {
                     return;
                 }
-                index = order[nextToRender++];
+                job = jobs[nextJob++];
             }
-            StereoBuffer rendered = renderTrack(score.tracks[index], index, notes[index], ducking, timing);
+            auto [t, p] = job;
+            StereoBuffer part = renderPart(score.tracks[t], notes[t], layouts[t][p], timing);
+            bool last;
+            {
+                std::lock_guard lock(mutex);
+                rendered[t][p] = std::move(part);
+                last = --partsLeft[t] == 0;
+            }
+            if (!last) {
+                continue;
+            }
+            StereoBuffer track = finishTrack(score.tracks[t], rendered[t], layouts[t], ducking, timing);
             std::lock_guard lock(mutex);
-            finished[index] = std::move(rendered);
-            for (; nextToAdd < finished.size() && finished[nextToAdd]; ++nextToAdd) {
-                addToBuses(score.tracks[nextToAdd], *finished[nextToAdd], buses);
-                finished[nextToAdd].reset();
-                if (options.progress) {
-                    options.progress("track " + std::to_string(nextToAdd + 1) + "/" +
-                                     std::to_string(score.tracks.size()) + " " +
-                                     std::string(score.tracks[nextToAdd].name));
-                }
-            }
+            finished[t] = std::move(track);
+            addFinishedTracks();
         }
     };
     std::vector<std::thread> threads;

@@ -21,15 +21,18 @@ struct StereoBuffer {
 struct VoiceContext {
     float sampleRate;
     double samplesPerBeat;
-    double originBeat;              // the score beat of buffer sample 0
+    double originBeat;              // the score beat of the rendered audio's first sample
+    size_t bufferStart;             // that audio's sample at which the voice's buffer begins
     const std::vector<Key>* cutoff; // filter opening 0 ... 1, sampled every few milliseconds
     uint32_t seed;
 
+    // Buffer index of a beat: rounded on the whole render's grid, so a note lands on the same
+    // sample whichever buffer it is rendered into.
     size_t sampleOf(double beat) const {
-        return static_cast<size_t>((beat - originBeat) * samplesPerBeat + 0.5);
+        return static_cast<size_t>((beat - originBeat) * samplesPerBeat + 0.5) - bufferStart;
     }
     float opening(size_t sample) const {
-        return automationAt(*cutoff, originBeat + static_cast<double>(sample) / samplesPerBeat);
+        return automationAt(*cutoff, originBeat + static_cast<double>(sample + bufferStart) / samplesPerBeat);
     }
 };
 
