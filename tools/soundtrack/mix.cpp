@@ -7,7 +7,6 @@
 #include <cmath>
 #include <mutex>
 #include <numbers>
-#include <numeric>
 #include <optional>
 #include <thread>
 
