@@ -72,6 +72,8 @@ constexpr Pattern stabC{"stab C", PatternKind::Chords, eighth, "C"};
 // ---- Bass, one bar in A, transposed to each chord's root -------------------------------------
 constexpr Pattern rollingBass{"rolling bass", PatternKind::Notes, sixteenth,
                               ". A1 A2 A1 . A1 A2 A1 . A1 A2 A1 . A1 A2 A1"};
+// Whole notes under the intro's C G Am F, two bars each.
+constexpr Pattern introDrone{"intro drone", PatternKind::Notes, bar, "C2 ~ G1 ~ A1 ~ F1 ~"};
 constexpr Pattern offbeatBass{"offbeat bass", PatternKind::Notes, sixteenth,
                               ". . A1 . . . A1 . . . A1 . . . A1 ."};
 constexpr Pattern halfBarBass{"half-bar bass", PatternKind::Notes, sixteenth, ". A1 A2 A1 . A1 A2 A1"};

@@ -203,6 +203,7 @@ Track toms() {
 
 Track bass() {
     Track t{"bass", Instrument::Bass, 0.4f, 0.0f, 0.0f, 0.0f, 0.85f, {}, {}, {}};
+    play(t, 24, introDrone, 1, 0.7f);
     followRoots(t, 56, offbeatBass, {rootC, rootC, rootG});
     followRoots(t, 72, rollingBass, {rootA, rootF, rootC, rootG}, 5);
     followRoots(t, 152, rollingBass, {rootA, rootF, rootC});
@@ -257,11 +258,11 @@ Track pad() {
     play(t, 360, dropChords, 2);
     play(t, 392, verseChords, 2);
     play(t, 424, lastChord);
-    t.cutoff = {{8, 0.1f},    {40, 0.6f},  {72, 0.85f}, {168, 0.6f}, {196, 0.8f}, {200, 0.2f}, {216, 0.9f},
+    t.cutoff = {{8, 0.35f},   {40, 0.6f},  {72, 0.85f}, {168, 0.6f}, {196, 0.8f}, {200, 0.2f}, {216, 0.9f},
                 {264, 0.45f}, {296, 0.7f}, {328, 0.9f}, {344, 0.5f}, {360, 1.0f}, {440, 0.3f}};
     // Fades in with the picture; the hold on E stops dead at 198.75 and the pedal swells from 200.
-    t.volume = {{8, 0.15f},  {16, 1.0f},  {198.5, 1.0f}, {198.75, 0.0f},
-                {200, 0.0f}, {201, 0.6f}, {216, 0.9f},   {232, 1.0f}};
+    t.volume = {{8, 0.4f},      {16, 2.5f},  {40, 1.6f},  {72, 1.0f},  {198.5, 1.0f},
+                {198.75, 0.0f}, {200, 0.0f}, {201, 0.6f}, {216, 0.9f}, {232, 1.0f}};
     return t;
 }
 
