@@ -53,7 +53,7 @@ constexpr Pattern verseChords{"verse chords", PatternKind::Chords, bar, "Am F C 
 constexpr Pattern darkChords{"dark chords", PatternKind::Chords, bar, "Dm Am F E"};
 constexpr Pattern dropChords{"drop chords", PatternKind::Chords, bar, "F G Em Am"};
 constexpr Pattern drumPartChords{"drum-part chords", PatternKind::Chords, bar, "Am ~ G ~ F ~ E ~"};
-constexpr Pattern drumPartVerse{"drum-part verse", PatternKind::Chords, bar, "Am G F E"};
+constexpr Pattern drumPartVerse{"drum-part verse", PatternKind::Chords, bar, "Am G F G"};
 // Two beats per chord: the call (Am) and the responses of the alternation, then the dominant.
 constexpr Pattern callChords{"call chords", PatternKind::Chords, 2.0, "Am F Am G Am F E ~"};
 constexpr Pattern pedalDominant{"E pedal", PatternKind::Chords, bar, "E ~ ~ ~"};
@@ -82,9 +82,10 @@ constexpr Pattern pulseBass{"pulse bass", PatternKind::Notes, sixteenth,
 constexpr Pattern tresilloBass{"tresillo bass", PatternKind::Notes, sixteenth,
                                "A1 ~ ~ ~ ~ ~ A1 ~ ~ ~ ~ ~ A2 ~ ~ ~ | ~ ~ A1 ~ ~ ~ ~ ~ A1 ~ ~ ~ A2 ~ ~ ~"};
 
-// ---- Acid line: one bar in D (transposed per chord), and a two-beat answer in A --------------
+// ---- Acid line: one bar in D on root and fifth only, so it fits major and minor chords alike when
+// transposed to each root; and a two-beat answer in A ----------------------------------------
 constexpr Pattern acidLine{"acid line", PatternKind::Notes, sixteenth,
-                           "D2 D2 D3! D2 . D2 F2! D2 . C3 D2 D3! . A1 C2 D2!"};
+                           "D2 D2 D3! D2 . D2 A2! D2 . A2 D2 D3! . A1 D2 D2!"};
 constexpr Pattern acidAnswer{"acid answer", PatternKind::Notes, sixteenth, "A1 A2! A1 C2 . A1 E2! ."};
 
 // ---- Arpeggios: one bar per chord ------------------------------------------------------------

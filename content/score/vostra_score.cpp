@@ -12,8 +12,9 @@
 //            (218, 222, 226); dominant build 228-232 with a crash on 230
 // 232 - 264  first drop: F G Em Am, stabs and hook on the 3-3-2 figure; big hits on 240, 248, 256;
 //            snare build on 257.5, 259, 260.5, 262-263.5
-// 264 - 328  drum part: tresillo kick and toms over Am G F E, then from 296 full drums and the riff
-//            on the overlay rhythm; crashes 300, 312, 320; break 324-328 with hits on 325 and 327
+// 264 - 328  drum part: tresillo kick and toms over Am G F E, then from 296 full drums over Am G F G
+//            and the riff on the overlay rhythm; crashes 300, 312, 320; break 324-328 with hits on
+//            325 and 327
 // 328 - 432  finale: second drop 328-344, breakdown 344-352 (hit on 344), build 352-360 (boom on
 //            352), last drop 360-392, outro 392-418, fade 418-426, the last chord rings to 448
 
@@ -222,7 +223,7 @@ Track bass() {
         play(t, beat, tresilloBass, 1, 1.0f, root);
         beat += 8;
     }
-    followRoots(t, 296, rollingBass, {rootA, rootG, rootF, rootE});
+    followRoots(t, 296, rollingBass, {rootA, rootG, rootF, rootG});
     followRoots(t, 312, rollingBass, {rootA, rootG, rootF});
     followRoots(t, 328, rollingBass, {rootF, rootG, rootE, rootA});
     followRoots(t, 352, offbeatBass, {rootE, rootA});
@@ -275,7 +276,7 @@ Track stabs() {
     onBeats(t, stabF, {218, 219.5, 226, 227.5});
     onBeats(t, stabG, {222, 223.5});
     play(t, 232, dropStabs, 2, 1.0f, 12);
-    onBeats(t, stabE, {325, 327});
+    onBeats(t, stabG, {325, 327});
     play(t, 328, dropStabs, 1, 1.0f, 12);
     play(t, 360, dropStabs, 2, 1.0f, 12);
     return t;
