@@ -123,3 +123,32 @@ TEST(SoundtrackRender, IsTheSameBytesWhateverTheThreadCount) {
 }
 
 } // namespace
+
+namespace {
+
+struct CommandCase {
+    const char* what;
+    const char* arguments;
+    const char* message; // expected in the tool's output
+};
+
+const CommandCase refused[] = {
+    {"no output file", "--from 0 --to 4", "usage: soundtrack"},
+    {"unknown option", "--mp3 x.mp3 --loud 11", "cannot use --loud 11"},
+    {"beat that is not a number", "--mp3 x.mp3 --from eight", "cannot use --from eight"},
+    {"empty beat range", "--mp3 x.mp3 --from 100 --to 50", "beat range must be positive"},
+    {"output folder that does not exist", "--mp3 /nonexistent/folder/x.mp3 --from 0 --to 1",
+     "cannot create /nonexistent/folder/x.mp3"},
+};
+
+TEST(SoundtrackRender, RefusesBadArgumentsWithAMessageAndAFailureStatus) {
+    for (const CommandCase& c : refused) {
+        int status = 0;
+        std::string output = runCommand(
+            "cd '" + ::testing::TempDir() + "' && '" SOUNDTRACK_TOOL "' " + c.arguments + " 2>&1", status);
+        EXPECT_NE(status, 0) << c.what;
+        EXPECT_NE(output.find(c.message), std::string::npos) << c.what << ": " << output;
+    }
+}
+
+} // namespace
