@@ -7,6 +7,7 @@
 #include <cmath>
 #include <mutex>
 #include <numbers>
+#include <numeric>
 #include <optional>
 #include <thread>
 
@@ -147,37 +148,40 @@ void addToBuses(const Track& track, const StereoBuffer& rendered, Buses& buses) 
     }
 }
 
-// Voice-seconds of a part, weighted by its sound's oscillator count: the costly parts start first.
-double renderCost(const Track& track, const std::vector<Note>& notes, const Part& part) {
+// Voice-seconds of a track, weighted by its sound's oscillator count.
+double renderCost(const Track& track, const std::vector<Note>& notes) {
     bool supersaw = track.instrument == Instrument::Pad || track.instrument == Instrument::Stab;
     double cost = 0.0;
-    for (size_t k = part.firstNote; k < part.endNote; ++k) {
-        cost += (notes[k].lengthBeats + 4.0) * static_cast<double>(notes[k].pitches.size()) *
-                (supersaw ? 5.0 : 1.0);
+    for (const Note& note : notes) {
+        cost += (note.lengthBeats + 4.0) * static_cast<double>(note.pitches.size()) * (supersaw ? 5.0 : 1.0);
     }
     return cost;
 }
 
-// Renders the parts of all tracks on several threads, costliest first. A track is summed from its
-// parts in order and added to the buses strictly in score order, so the floating-point sums, and
-// with them the output bytes, do not depend on the thread count or on which part finishes first.
+// Renders the tracks' parts on several threads, the costliest track first and all its parts at
+// once, so only a few tracks are in memory at a time. A track is summed from its parts in order
+// and the tracks join the buses in that same fixed order, so the floating-point sums, and with
+// them the output bytes, do not depend on the thread count or on which part finishes first.
 void renderTracks(const Score& score, const std::vector<std::vector<Note>>& notes,
                   const std::vector<float>& ducking, const Timing& timing, const MixOptions& options,
                   Buses& buses) {
     size_t trackCount = score.tracks.size();
+    std::vector<size_t> addOrder(trackCount);
+    std::iota(addOrder.begin(), addOrder.end(), size_t{0});
+    std::vector<double> costs;
     std::vector<std::vector<Part>> layouts;
-    std::vector<std::pair<size_t, size_t>> jobs; // (track, part)
     for (size_t t = 0; t < trackCount; ++t) {
+        costs.push_back(renderCost(score.tracks[t], notes[t]));
         layouts.push_back(splitIntoParts(t, notes[t], timing));
+    }
+    std::stable_sort(addOrder.begin(), addOrder.end(),
+                     [&](size_t a, size_t b) { return costs[a] > costs[b]; });
+    std::vector<std::pair<size_t, size_t>> jobs; // (track, part)
+    for (size_t t : addOrder) {
         for (size_t p = 0; p < layouts[t].size(); ++p) {
             jobs.emplace_back(t, p);
         }
     }
-    auto cost = [&](const std::pair<size_t, size_t>& job) {
-        return renderCost(score.tracks[job.first], notes[job.first], layouts[job.first][job.second]);
-    };
-    std::stable_sort(jobs.begin(), jobs.end(),
-                     [&](const auto& a, const auto& b) { return cost(a) > cost(b); });
 
     std::mutex mutex;
     std::vector<std::vector<StereoBuffer>> rendered(trackCount);
@@ -190,12 +194,13 @@ void renderTracks(const Score& score, const std::vector<std::vector<Note>>& note
     size_t nextJob = 0;
     size_t nextToAdd = 0;
     auto addFinishedTracks = [&] {
-        for (; nextToAdd < trackCount && finished[nextToAdd]; ++nextToAdd) {
-            addToBuses(score.tracks[nextToAdd], *finished[nextToAdd], buses);
-            finished[nextToAdd].reset();
+        for (; nextToAdd < trackCount && finished[addOrder[nextToAdd]]; ++nextToAdd) {
+            size_t t = addOrder[nextToAdd];
+            addToBuses(score.tracks[t], *finished[t], buses);
+            finished[t].reset();
             if (options.progress) {
                 options.progress("track " + std::to_string(nextToAdd + 1) + "/" + std::to_string(trackCount) +
-                                 " " + std::string(score.tracks[nextToAdd].name));
+                                 " " + std::string(score.tracks[t].name));
             }
         }
     };
