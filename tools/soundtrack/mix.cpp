@@ -208,7 +208,7 @@ void renderTracks(const Score& score, const std::vector<std::vector<Note>>& note
         std::lock_guard lock(mutex);
         for (size_t t = 0; t < trackCount; ++t) {
             if (partsLeft[t] == 0) {
-                finished[t] = StereoBuffer(timing.frames);
+                finished[t] = StereoBuffer(); // silent in this range: adds nothing
             }
         }
         addFinishedTracks();
