@@ -219,6 +219,47 @@ TEST_F(RenderTest, StretchRectCopiesIntoAPartOfTheTarget) {
     EXPECT_EQ(pixel(pixels, targetSize, 48, 48), black);
 }
 
+// Sampler states reach the GL sampler of their stage: addressing and magnification on stage 5.
+TEST_F(RenderTest, SamplerStatesApplyToTheirStage) {
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(device->CreateTexture(2, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
+    owned.push_back(texture);
+    D3DLOCKED_RECT locked{};
+    texture->LockRect(0, &locked, nullptr, 0);
+    static_cast<std::uint32_t*>(locked.pBits)[0] = D3DCOLOR_XRGB(255, 0, 0);
+    static_cast<std::uint32_t*>(locked.pBits)[1] = D3DCOLOR_XRGB(0, 0, 255);
+    texture->UnlockRect(0);
+    const char* atCoordinate = R"(#version 450
+layout(binding = 5) uniform sampler2D image;
+layout(location = 1) uniform vec2 coordinate;
+layout(location = 0) out vec4 colour;
+void main() { colour = texture(image, coordinate); }
+)";
+    const unsigned program = useProgram(d3d9test::passThroughVertexShader, atCoordinate);
+    device->SetTexture(5, texture);
+    struct Case {
+        DWORD address, filter;
+        float u;
+        std::uint32_t expected;
+        const char* what;
+    };
+    const Case cases[] = {
+        {D3DTADDRESS_WRAP, D3DTEXF_POINT, 1.25f, red, "wrap: 1.25 is 0.25, the left texel"},
+        {D3DTADDRESS_CLAMP, D3DTEXF_POINT, 1.25f, blue, "clamp: the right texel"},
+        {D3DTADDRESS_MIRROR, D3DTEXF_POINT, 1.25f, blue, "mirror: 1.25 is 0.75"},
+        {D3DTADDRESS_CLAMP, D3DTEXF_LINEAR, 0.5f, 0x800080FF, "linear: half of each"},
+    };
+    for (const Case& c : cases) {
+        device->SetSamplerState(5, D3DSAMP_ADDRESSU, c.address);
+        device->SetSamplerState(5, D3DSAMP_MAGFILTER, c.filter);
+        glProgramUniform2f(program, 1, c.u, 0.5f);
+        drawFullScreen();
+        const std::uint32_t value = pixel(readBackBuffer(), targetSize, 32, 32);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(double(channel(value, i)), double(channel(c.expected, i)), 1.0) << c.what;
+    }
+}
+
 TEST_F(RenderTest, CompressedTexturesLockByBlocksAndSample) {
     IDirect3DTexture9* texture = nullptr;
     ASSERT_EQ(device->CreateTexture(8, 4, 1, 0, D3DFMT_DXT1, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
