@@ -5,6 +5,8 @@
 
 #include <d3d9_gl.h>
 
+#include <epoxy/gl.h>
+
 #include <cstring>
 
 namespace {
@@ -164,6 +166,26 @@ TEST_F(RenderTest, ScissorAndColourWriteMaskLimitWhatIsWritten) {
     const auto cleared = readBackBuffer();
     EXPECT_EQ(pixel(cleared, targetSize, 16, 32), green);
     EXPECT_EQ(pixel(cleared, targetSize, 48, 32), black);
+}
+
+// The window's framebuffer keeps GL's bottom-up rows; Present turns the back buffer the right way up.
+// (The offscreen driver's window is a single-buffered pbuffer, so it can be read after presenting.)
+TEST_F(RenderTest, PresentShowsTheBackBufferTheRightWayUp) {
+    const D3DRECT top{0, 0, 64, 32}, bottom{0, 32, 64, 64};
+    device->Clear(1, &top, D3DCLEAR_TARGET, D3DCOLOR_XRGB(255, 0, 0), 1.0f, 0);
+    device->Clear(1, &bottom, D3DCLEAR_TARGET, D3DCOLOR_XRGB(0, 0, 255), 1.0f, 0);
+    ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    GLint readFramebuffer = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    std::uint8_t windowTop[4] = {}, windowBottom[4] = {};
+    glReadPixels(32, 56, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, windowTop);
+    glReadPixels(32, 8, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, windowBottom);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(readFramebuffer));
+    EXPECT_EQ(windowTop[0], 255);
+    EXPECT_EQ(windowTop[2], 0);
+    EXPECT_EQ(windowBottom[0], 0);
+    EXPECT_EQ(windowBottom[2], 255);
 }
 
 TEST_F(RenderTest, DrawsNothingWithoutAProgram) {

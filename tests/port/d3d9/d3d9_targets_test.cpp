@@ -219,4 +219,117 @@ TEST_F(RenderTest, StretchRectCopiesIntoAPartOfTheTarget) {
     EXPECT_EQ(pixel(pixels, targetSize, 48, 48), black);
 }
 
+// Sampler states reach the GL sampler of their stage: addressing and magnification on stage 5.
+TEST_F(RenderTest, SamplerStatesApplyToTheirStage) {
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(device->CreateTexture(2, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
+    owned.push_back(texture);
+    D3DLOCKED_RECT locked{};
+    texture->LockRect(0, &locked, nullptr, 0);
+    static_cast<std::uint32_t*>(locked.pBits)[0] = D3DCOLOR_XRGB(255, 0, 0);
+    static_cast<std::uint32_t*>(locked.pBits)[1] = D3DCOLOR_XRGB(0, 0, 255);
+    texture->UnlockRect(0);
+    const char* atCoordinate = R"(#version 450
+layout(binding = 5) uniform sampler2D image;
+layout(location = 1) uniform vec2 coordinate;
+layout(location = 0) out vec4 colour;
+void main() { colour = texture(image, coordinate); }
+)";
+    const unsigned program = useProgram(d3d9test::passThroughVertexShader, atCoordinate);
+    device->SetTexture(5, texture);
+    struct Case {
+        DWORD address, filter;
+        float u;
+        std::uint32_t expected;
+        const char* what;
+    };
+    const Case cases[] = {
+        {D3DTADDRESS_WRAP, D3DTEXF_POINT, 1.25f, red, "wrap: 1.25 is 0.25, the left texel"},
+        {D3DTADDRESS_CLAMP, D3DTEXF_POINT, 1.25f, blue, "clamp: the right texel"},
+        {D3DTADDRESS_MIRROR, D3DTEXF_POINT, 1.25f, blue, "mirror: 1.25 is 0.75"},
+        {D3DTADDRESS_CLAMP, D3DTEXF_LINEAR, 0.5f, 0x800080FF, "linear: half of each"},
+    };
+    for (const Case& c : cases) {
+        device->SetSamplerState(5, D3DSAMP_ADDRESSU, c.address);
+        device->SetSamplerState(5, D3DSAMP_MAGFILTER, c.filter);
+        glProgramUniform2f(program, 1, c.u, 0.5f);
+        drawFullScreen();
+        const std::uint32_t value = pixel(readBackBuffer(), targetSize, 32, 32);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(double(channel(value, i)), double(channel(c.expected, i)), 1.0) << c.what;
+    }
+}
+
+TEST_F(RenderTest, CompressedTexturesLockByBlocksAndSample) {
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(device->CreateTexture(8, 4, 1, 0, D3DFMT_DXT1, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
+    owned.push_back(texture);
+    D3DLOCKED_RECT locked{};
+    ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+    EXPECT_EQ(locked.Pitch, 16) << "two 8-byte blocks per row of blocks";
+    // Block 0: every texel colour 0 (pure red in 5:6:5); block 1: every texel colour 1 (pure blue).
+    const std::uint8_t blocks[16] = {0x00, 0xF8, 0x1F, 0x00, 0,    0,    0,    0,
+                                     0x00, 0xF8, 0x1F, 0x00, 0x55, 0x55, 0x55, 0x55};
+    std::memcpy(locked.pBits, blocks, sizeof blocks);
+    ASSERT_EQ(texture->UnlockRect(0), D3D_OK);
+    const RECT unaligned{1, 0, 4, 4};
+    EXPECT_EQ(texture->LockRect(0, &locked, &unaligned, 0), D3DERR_INVALIDCALL);
+    useProgram(d3d9test::passThroughVertexShader, d3d9test::sampleFragmentShader);
+    device->SetTexture(0, texture);
+    drawFullScreen();
+    const auto pixels = readBackBuffer();
+    EXPECT_EQ(pixel(pixels, targetSize, 16, 32), red);
+    EXPECT_EQ(pixel(pixels, targetSize, 48, 32), blue);
+}
+
+TEST_F(RenderTest, ADepthStencilSurfaceOfItsOwnServesATarget) {
+    IDirect3DSurface9* target = levelZero(renderTargetTexture(32, 32, D3DFMT_A8R8G8B8));
+    IDirect3DSurface9* depth = nullptr;
+    ASSERT_EQ(device->CreateDepthStencilSurface(32, 32, D3DFMT_D24S8, D3DMULTISAMPLE_NONE, 0, TRUE, &depth,
+                                                nullptr),
+              D3D_OK);
+    owned.push_back(depth);
+    device->SetRenderTarget(0, target);
+    ASSERT_EQ(device->SetDepthStencilSurface(depth), D3D_OK);
+    const D3DRECT leftHalf{0, 0, 16, 32};
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0, 1.0f, 0);
+    device->Clear(1, &leftHalf, D3DCLEAR_STENCIL, 0, 1.0f, 1);
+    // Stencil passes where the clear wrote 1; depth keeps the nearer of two draws.
+    device->SetRenderState(D3DRS_STENCILENABLE, TRUE);
+    device->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_EQUAL);
+    device->SetRenderState(D3DRS_STENCILREF, 1);
+    device->SetRenderState(D3DRS_ZENABLE, TRUE);
+    device->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESS);
+    const unsigned solid = useProgram(d3d9test::passThroughVertexShader, d3d9test::fillFragmentShader);
+    fill(solid, 0, 1, 0);
+    drawFullScreen(0.25f);
+    fill(solid, 1, 0, 0);
+    drawFullScreen(0.75f);
+    const auto pixels = d3d9test::readRgba(target);
+    EXPECT_EQ(pixel(pixels, 32, 8, 16), green);
+    EXPECT_EQ(pixel(pixels, 32, 24, 16), 0u) << "stencil kept it out";
+    device->SetRenderState(D3DRS_STENCILENABLE, FALSE);
+}
+
+TEST_F(RenderTest, RendersIntoALowerMipLevel) {
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(device->CreateTexture(32, 32, 3, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
+                                    &texture, nullptr),
+              D3D_OK);
+    owned.push_back(texture);
+    IDirect3DSurface9* level2 = nullptr;
+    ASSERT_EQ(texture->GetSurfaceLevel(2, &level2), D3D_OK);
+    owned.push_back(level2);
+    D3DSURFACE_DESC desc{};
+    level2->GetDesc(&desc);
+    EXPECT_EQ(desc.Width, 8u);
+    IDirect3DSurface9* level0 = levelZero(texture);
+    device->SetRenderTarget(0, level0);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, D3DCOLOR_ARGB(255, 0, 255, 0), 1.0f, 0);
+    device->SetRenderTarget(0, level2);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, D3DCOLOR_ARGB(255, 0, 0, 255), 1.0f, 0);
+    EXPECT_EQ(pixel(d3d9test::readRgba(level2), 8, 4, 4), blue);
+    EXPECT_EQ(pixel(d3d9test::readRgba(level0), 32, 16, 16), green) << "level 0 untouched";
+}
+
 } // namespace

@@ -53,6 +53,7 @@ void RenderTest::SetUp() {
 void RenderTest::TearDown() {
     if (device == nullptr)
         return;
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "the device made a failing GL call";
     for (unsigned program : programs)
         d3d9port::deleteProgram(device, program);
     for (DWORD stage = 0; stage < 16; ++stage)
