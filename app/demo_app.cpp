@@ -1,5 +1,10 @@
 #include "demo_app.h"
 
+#include "assets/resource_manager.h"
+#include "platform/demo_timer.h"
+#include "platform/music_player.h"
+#include "platform/util.h"
+
 #include <port_com.h>
 
 IDirect3DDevice9* demoDevice = nullptr;
@@ -9,55 +14,74 @@ namespace {
 DemoApp* registeredApp = nullptr;
 
 constexpr DWORD escapeWaitMilliseconds = 300;
+constexpr float showTempo = 128.0f;
+constexpr float showEndBeat = 432.0f;
+constexpr float showScriptBaseBeat = 8.0f;
+constexpr float firstBeatOffset = 4.0f;
+
+void release(RenderTarget& target) {
+    portRelease(target.surface);
+    portRelease(target.texture);
+}
 
 } // namespace
 
-DemoApp::DemoApp(float startOffset) : startBeat(startOffset) {
-    registeredApp = this;
-}
+DemoApp::DemoApp(float startOffset) : startBeat(startOffset) { registeredApp = this; }
 
 DemoApp::~DemoApp() {
+    if (musicPlayer != nullptr)
+        musicPlayer->free();
+    delete musicPlayer;
+    for (RenderTarget* target : {&sceneTarget, &glowTarget, &normalTarget, &depthTarget, &halfTargets[0],
+                                 &halfTargets[1], &radialTargets[0], &radialTargets[1]})
+        release(*target);
+    portRelease(pictureDepthStencil);
     portRelease(backBuffer);
     portRelease(backDepthStencil);
+    delete timer;
+    portRelease(font);
     if (demoDevice == device)
         demoDevice = nullptr;
     portRelease(device);
+    portRelease(noiseTexture);
+    portRelease(randomTexture);
+    portRelease(noiseVolume);
+    portRelease(loadingEffect);
+    portRelease(loadingDeclaration);
+    portRelease(loadingVertices);
+    portRelease(loadingIndices);
     portRelease(direct3d);
     if (registeredApp == this)
         registeredApp = nullptr;
 }
 
-DemoApp* DemoApp::instance() {
-    return registeredApp;
-}
+DemoApp* DemoApp::instance() { return registeredApp; }
 
 int DemoApp::init(SetupChoices& choices) {
     fullscreen = choices.fullscreen;
     music = choices.music;
     vsync = choices.vsync;
+    scriptBaseBeat = showScriptBaseBeat;
+    endBeat = showEndBeat;
+    bpm = showTempo;
     frameCount = 0;
     if (const int code = createDevice(choices); code != 0)
+        return code;
+    if (const int code = createLoadingScreen(); code != 0)
         return code;
     demoDevice = device;
     if (const int code = setUpDisplayState(); code != 0)
         return code;
-    device->ShowCursor(FALSE);
+    if (const int code = createNoiseTextures(); code != 0)
+        return code;
+    if (const int code = createPictureTargets(); code != 0)
+        return code;
+    timer = new DemoTimer(startBeat);
+    if (const int code = startMusic(); code != 0)
+        return code;
     ready = true;
+    ResourceManager::instance()->postLoad();
     return 0;
-}
-
-HRESULT DemoApp::renderFrame() {
-    device->SetRenderTarget(0, backBuffer);
-    device->SetViewport(&fullViewport);
-    if (FAILED(device->Clear(0, nullptr, D3DCLEAR_TARGET, D3DCOLOR_ARGB(0, 0, 0, 0), 1.0f, 0))) {
-        lastError = L"Clear failed";
-        quitRequestedFlag = true;
-    }
-    device->BeginScene();
-    device->EndScene();
-    const HRESULT presented = device->Present(nullptr, nullptr, nullptr, nullptr);
-    ++frameCount;
-    return presented;
 }
 
 LRESULT DemoApp::handleMessage(HWND, UINT message, WPARAM wParam, LPARAM) {
@@ -72,5 +96,10 @@ LRESULT DemoApp::handleMessage(HWND, UINT message, WPARAM wParam, LPARAM) {
     return 0;
 }
 
-// Calls made before the loading screen's effect exists draw nothing; the screen comes with it.
-void DemoApp::loadingStep() {}
+void DemoApp::drawScreenQuad() {
+    VAREVOZAZ::Util* util = VAREVOZAZ::Util::instance();
+    device->SetVertexDeclaration(util->quadDeclaration());
+    device->SetIndices(util->quadIndexBuffer());
+    device->SetStreamSource(0, util->quadVertexBuffer(), 0, 32);
+    device->DrawIndexedPrimitive(D3DPT_TRIANGLEFAN, 0, 0, 4, 0, 2);
+}

@@ -1,5 +1,8 @@
 #include "app/demo_app.h"
 #include "picture_layout.h"
+#include "util.h"
+
+#include <d3dx9.h>
 
 namespace {
 
@@ -62,6 +65,11 @@ int DemoApp::createDevice(SetupChoices& choices) {
         return 1;
     }
 
+    if (FAILED(VAREVOZAZ::Util::instance()->init(device))) {
+        lastError = L"Util";
+        return 6;
+    }
+
     D3DVIEWPORT9 deviceViewport{};
     device->GetViewport(&deviceViewport);
     targetViewport =
@@ -89,6 +97,10 @@ int DemoApp::setUpDisplayState() {
     device->SetRenderState(D3DRS_ZENABLE, TRUE);
     device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
     device->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL);
+    if (FAILED(D3DXCreateFontW(device, 40, 0, 400, 1, FALSE, 1, 0, 4, 0, L"Arial", &font))) {
+        lastError = L"Failed to create font.";
+        return 6;
+    }
     D3DCAPS9 caps{};
     if (FAILED(device->GetDeviceCaps(&caps))) {
         lastError = L"GetDeviceCaps";

@@ -2,6 +2,7 @@
 
 #include "device.h"
 #include "format.h"
+#include "virtual_display.h"
 
 #include <win32_sdl.h>
 
@@ -67,6 +68,8 @@ const AdapterProbe& Direct3D9::probe() {
 }
 
 std::vector<D3DDISPLAYMODE> Direct3D9::modes() const {
+    if (virtualDisplay())
+        return virtualDisplayModes();
     std::vector<D3DDISPLAYMODE> list;
     const int count = SDL_GetNumDisplayModes(0);
     for (int i = 0; i < count; ++i) {
@@ -74,7 +77,7 @@ std::vector<D3DDISPLAYMODE> Direct3D9::modes() const {
         if (SDL_GetDisplayMode(0, i, &mode) == 0 && desktopFormat(mode.format) && mode.w > 0 && mode.h > 0)
             list.push_back(toMode(mode));
     }
-    // Some drivers (SDL's offscreen one) list no usable mode; the desktop mode is always one.
+    // A driver that lists no usable mode still has its desktop mode.
     SDL_DisplayMode desktop{};
     if (list.empty() && SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0)
         list.push_back(toMode(desktop));
@@ -83,7 +86,13 @@ std::vector<D3DDISPLAYMODE> Direct3D9::modes() const {
 
 HRESULT Direct3D9::GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE* mode) {
     SDL_DisplayMode desktop{};
-    if (mode == nullptr || adapter != D3DADAPTER_DEFAULT || SDL_GetDesktopDisplayMode(0, &desktop) != 0)
+    if (mode == nullptr || adapter != D3DADAPTER_DEFAULT)
+        return D3DERR_INVALIDCALL;
+    if (virtualDisplay()) {
+        *mode = virtualDesktopMode();
+        return D3D_OK;
+    }
+    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0)
         return D3DERR_INVALIDCALL;
     *mode = toMode(desktop);
     return D3D_OK;

@@ -1,0 +1,55 @@
+#include "demo_app.h"
+
+#include "platform/demo_timer.h"
+#include "platform/music_player.h"
+
+// The clock side of a frame: the show starts at the first frame, time comes from the music when it
+// plays, and the end beat requests the end of the loop (the frame is still finished).
+
+void DemoApp::startShow() {
+    startBeat = static_cast<float>(startBeatWhole) + 4.0f;
+    delete timer;
+    timer = new DemoTimer(startBeat);
+    timer->start(bpm);
+    if (musicPlayer != nullptr) {
+        musicPlayer->play();
+        musicPlayer->seek(startBeat * 60.0f / bpm);
+    }
+}
+
+void DemoApp::readShowTime() {
+    timer->tick();
+    float beats = timer->beats();
+    float seconds = timer->seconds();
+    if (musicPlayer != nullptr) {
+        seconds = musicPlayer->position();
+        beats = bpm * seconds / 60.0f;
+    }
+    if (beats >= endBeat)
+        quitRequestedFlag = true;
+    frameContext.deltaSeconds = timer->deltaSeconds();
+    frameContext.deltaBeats = timer->deltaBeats();
+    frameContext.seconds = seconds;
+    frameContext.beats = beats;
+    frameContext.tint = tint;
+    frameContext.cameraMove = D3DXVECTOR3(0.0f, 0.0f, 0.0f);
+    frameContext.cameraTurn = D3DXVECTOR3(0.0f, 0.0f, 0.0f);
+}
+
+HRESULT DemoApp::renderFrame() {
+    if (frameCount == 0)
+        startShow();
+    readShowTime();
+    device->SetRenderTarget(0, backBuffer);
+    device->SetViewport(&fullViewport);
+    if (FAILED(device->Clear(0, nullptr, D3DCLEAR_TARGET, D3DCOLOR_ARGB(0, 0, 0, 0), 1.0f, 0))) {
+        lastError = L"Clear failed";
+        quitRequestedFlag = true;
+    }
+    device->SetViewport(&pictureViewport);
+    device->BeginScene();
+    device->EndScene();
+    const HRESULT presented = device->Present(nullptr, nullptr, nullptr, nullptr);
+    ++frameCount;
+    return presented;
+}

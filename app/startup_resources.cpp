@@ -1,0 +1,170 @@
+#include "demo_app.h"
+
+#include "platform/music_player.h"
+#include "platform/random.h"
+#include "platform/result_check.h"
+
+// Start-up steps after the device: the noise textures, the picture-sized and half-size targets, and
+// the music. The order of the random draws makes the noise reproducible.
+
+using VAREVOZAZ::failed;
+using VAREVOZAZ::randomUInt;
+
+namespace {
+
+constexpr UINT noiseEdge = 1024;
+constexpr UINT randomEdge = 128;
+constexpr UINT volumeEdge = 128;
+
+std::uint32_t randomByte() { return randomUInt() % 255; }
+
+void fillGreyNoise(const D3DLOCKED_RECT& locked, UINT edge) {
+    for (UINT y = 0; y < edge; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch);
+        for (UINT x = 0; x < edge; ++x)
+            row[x] = randomByte() * 0x01010101u;
+    }
+}
+
+void fillColourNoise(const D3DLOCKED_RECT& locked, UINT edge) {
+    for (UINT y = 0; y < edge; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch);
+        for (UINT x = 0; x < edge; ++x) {
+            const std::uint32_t r = randomByte();
+            const std::uint32_t g = randomByte();
+            const std::uint32_t b = randomByte();
+            const std::uint32_t a = randomByte();
+            row[x] = (r << 16) + (g << 8) + b + (a << 24);
+        }
+    }
+}
+
+void fillLuminanceNoise(const D3DLOCKED_BOX& locked, UINT edge) {
+    for (UINT z = 0; z < edge; ++z)
+        for (UINT y = 0; y < edge; ++y) {
+            BYTE* row = static_cast<BYTE*>(locked.pBits) + z * locked.SlicePitch + y * locked.RowPitch;
+            for (UINT x = 0; x < edge; ++x)
+                row[x] = static_cast<BYTE>(randomByte());
+        }
+}
+
+} // namespace
+
+int DemoApp::createNoiseTextures() {
+    D3DLOCKED_RECT locked{};
+    if (failed(D3DXCreateTexture(device, noiseEdge, noiseEdge, 1, D3DUSAGE_AUTOGENMIPMAP, D3DFMT_X8R8G8B8,
+                                 D3DPOOL_DEFAULT, &noiseTexture))) {
+        lastError = L"Failed to create texture";
+        return 6;
+    }
+    loadingStep();
+    noiseTexture->LockRect(0, &locked, nullptr, 0);
+    fillGreyNoise(locked, noiseEdge);
+    loadingStep();
+    noiseTexture->UnlockRect(0);
+    D3DXFilterTexture(noiseTexture, nullptr, 0, D3DX_FILTER_LINEAR);
+    device->ShowCursor(FALSE);
+    loadingStep();
+
+    if (failed(D3DXCreateTexture(device, randomEdge, randomEdge, 1, D3DUSAGE_AUTOGENMIPMAP, D3DFMT_X8R8G8B8,
+                                 D3DPOOL_DEFAULT, &randomTexture))) {
+        lastError = L"Failed to create texture";
+        return 6;
+    }
+    loadingStep();
+    randomTexture->LockRect(0, &locked, nullptr, 0);
+    fillColourNoise(locked, randomEdge);
+    loadingStep();
+    randomTexture->UnlockRect(0);
+    D3DXFilterTexture(randomTexture, nullptr, 0, D3DX_FILTER_LINEAR);
+    loadingStep();
+
+    if (failed(D3DXCreateVolumeTexture(device, volumeEdge, volumeEdge, volumeEdge, 0, D3DUSAGE_AUTOGENMIPMAP,
+                                       D3DFMT_L8, D3DPOOL_DEFAULT, &noiseVolume))) {
+        lastError = L"Failed to create texture";
+        return 6;
+    }
+    loadingStep();
+    D3DLOCKED_BOX box{};
+    noiseVolume->LockBox(0, &box, nullptr, 0);
+    fillLuminanceNoise(box, volumeEdge);
+    loadingStep();
+    noiseVolume->UnlockBox(0);
+    D3DXFilterTexture(noiseVolume, nullptr, 0, D3DX_FILTER_LINEAR);
+    loadingStep();
+    return 0;
+}
+
+int DemoApp::createRenderTarget(UINT width, UINT height, D3DFORMAT format, RenderTarget& target) {
+    if (failed(device->CreateTexture(width, height, 1, D3DUSAGE_RENDERTARGET, format, D3DPOOL_DEFAULT,
+                                     &target.texture, nullptr))) {
+        lastError = L"Failed to create render target texture.";
+        return 3;
+    }
+    if (&target == &sceneTarget)
+        loadingStep();
+    if (failed(target.texture->GetSurfaceLevel(0, &target.surface))) {
+        lastError = L"GetSurfaceLevel.";
+        return 3;
+    }
+    return 0;
+}
+
+int DemoApp::createPictureTargets() {
+    const UINT halfWidth = pictureWidth / 2;
+    const UINT halfHeight = pictureHeight / 2;
+    targetFormat = D3DFMT_A8R8G8B8;
+    const struct {
+        UINT width, height;
+        D3DFORMAT format;
+        RenderTarget& target;
+        bool stepAfter; // the glow target's step comes after the normal target's
+    } targets[] = {
+        {pictureWidth, pictureHeight, targetFormat, sceneTarget, true},
+        {halfWidth, halfHeight, targetFormat, halfTargets[0], true},
+        {halfWidth, halfHeight, targetFormat, halfTargets[1], true},
+        {pictureWidth, pictureHeight, targetFormat, glowTarget, false},
+        {pictureWidth, pictureHeight, D3DFMT_A8R8G8B8, normalTarget, true},
+        {pictureWidth, pictureHeight, D3DFMT_R32F, depthTarget, true},
+    };
+    for (const auto& t : targets) {
+        if (const int code = createRenderTarget(t.width, t.height, t.format, t.target); code != 0)
+            return code;
+        if (t.stepAfter)
+            loadingStep();
+    }
+    if (failed(device->CreateDepthStencilSurface(pictureWidth, pictureHeight, D3DFMT_D24S8, D3DMULTISAMPLE_NONE, 0,
+                                                 TRUE, &pictureDepthStencil, nullptr))) {
+        lastError = L"error creating depth stencil surface";
+        return 1;
+    }
+    loadingStep();
+    RenderTarget* frameTargets[4] = {&sceneTarget, &glowTarget, &normalTarget, &depthTarget};
+    for (int i = 0; i < 4; ++i) {
+        targetSurfaces[i] = frameTargets[i]->surface;
+        targetTextures[i] = frameTargets[i]->texture;
+    }
+    frameContext.targets = targetSurfaces;
+    frameContext.targetTextures = targetTextures;
+    tint = D3DXVECTOR4(0.0f, 0.0f, 0.0f, 0.0f);
+    for (RenderTarget& radial : radialTargets) {
+        if (failed(D3DXCreateTexture(device, halfWidth, halfHeight, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8,
+                                     D3DPOOL_DEFAULT, &radial.texture)) ||
+            failed(radial.texture->GetSurfaceLevel(0, &radial.surface)))
+            return 1;
+        loadingStep();
+    }
+    return 0;
+}
+
+int DemoApp::startMusic() {
+    if (music) {
+        musicPlayer = new MusicPlayer();
+        if (musicPlayer->init(presentParameters.hDeviceWindow) != 0) {
+            MessageBoxW(nullptr, L"vostra.mp3 not found", L"Failed", MB_OK);
+            return 7;
+        }
+    }
+    loadingStep();
+    return 0;
+}

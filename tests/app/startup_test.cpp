@@ -1,0 +1,115 @@
+// The real start-up on the off-screen display: the packed archive linked in, a 1280 × 1024 window,
+// music off. Checks the loading ring it draws and the state it leaves.
+
+#include "app/demo_app.h"
+#include "app/setup_dialog.h"
+#include "app/window_procedure.h"
+
+#include <d3d9_readback.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr int modeWidth = 1280;
+constexpr int modeHeight = 1024;
+constexpr int ringCentreX = 640;
+constexpr int ringCentreY = 512;        // the 720-row picture starts at row 152
+constexpr float ringMiddleRadius = 68.8f; // between the inner (64) and outer (73.6) edges
+
+class Startup : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app = new DemoApp(0.0f);
+        app->enumerateDisplayModes();
+        WNDCLASSEXW windowClass{};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = showWindowProcedure;
+        windowClass.lpszClassName = L"Demo";
+        RegisterClassExW(&windowClass);
+        choices.modeIndex = -1;
+        for (std::size_t i = 0; i < app->displayModeCount(); ++i)
+            if (app->displayMode(i).Width == modeWidth && app->displayMode(i).Height == modeHeight)
+                choices.modeIndex = static_cast<std::int32_t>(i);
+        ASSERT_GE(choices.modeIndex, 0) << "the off-screen display offers 1280x1024";
+        choices.vsync = true;
+        choices.showWindow = CreateWindowExW(0, L"Demo", L"Vostra by Ostrelin", WS_CAPTION | WS_SYSMENU, 0, 0,
+                                             modeWidth + 8, modeHeight + 28, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(choices.showWindow, nullptr);
+    }
+    void TearDown() override { delete app; }
+
+    // Brightness (red) of the back buffer at a clock angle on the ring's centre line, 0 = 12 o'clock.
+    int ringAt(const std::vector<std::uint8_t>& pixels, float clockDegrees) {
+        const float radians = clockDegrees * 3.14159265f / 180.0f;
+        const int x = ringCentreX + static_cast<int>(std::lround(ringMiddleRadius * std::sin(radians)));
+        const int y = ringCentreY - static_cast<int>(std::lround(ringMiddleRadius * std::cos(radians)));
+        return pixels[(static_cast<std::size_t>(y) * modeWidth + static_cast<std::size_t>(x)) * 4];
+    }
+
+    std::vector<std::uint8_t> stepTo(std::uint32_t count) {
+        while (app->loadingStepsDrawn() < count)
+            app->loadingStep();
+        std::vector<std::uint8_t> pixels;
+        EXPECT_EQ(d3d9port::readSurfaceRgba8(app->backBufferSurface(), pixels), D3D_OK);
+        return pixels;
+    }
+
+    DemoApp* app = nullptr;
+    SetupChoices choices{};
+};
+
+} // namespace
+
+TEST_F(Startup, InitSucceedsAndDrawsOneStepPerUnitOfWork) {
+    ASSERT_EQ(app->init(choices), 0) << "last error: " << std::string(app->lastErrorText().begin(), app->lastErrorText().end());
+    EXPECT_TRUE(app->lastErrorText().empty());
+    // Noise textures 9, picture and half-size targets 6, depth-stencil 1, radial targets 2, music 1.
+    EXPECT_EQ(app->loadingStepsDrawn(), 19u);
+}
+
+TEST_F(Startup, TheRingClosesClockwiseFromTheTopAndFadesInItsLastQuarter) {
+    ASSERT_EQ(app->init(choices), 0);
+    const std::vector<std::uint8_t> quarter = stepTo(70); // 69 segments drawn: a little past 3 o'clock
+    EXPECT_GT(ringAt(quarter, 10.0f), 200);
+    EXPECT_GT(ringAt(quarter, 80.0f), 200);
+    EXPECT_LT(ringAt(quarter, 180.0f), 5);
+    EXPECT_LT(ringAt(quarter, 270.0f), 5);
+    EXPECT_LT(ringAt(quarter, 350.0f), 5) << "anticlockwise of the top is still empty";
+
+    const std::vector<std::uint8_t> half = stepTo(140);
+    EXPECT_GT(ringAt(half, 135.0f), 200);
+    EXPECT_LT(ringAt(half, 225.0f), 5);
+
+    const std::vector<std::uint8_t> fading = stepTo(240); // value 4 (1 − 239/273) ≈ 0.50
+    EXPECT_NEAR(ringAt(fading, 90.0f), 127, 12);
+    EXPECT_GT(ringAt(fading, 300.0f), 100);
+
+    const std::vector<std::uint8_t> done = stepTo(280);
+    EXPECT_LT(ringAt(done, 90.0f), 3) << "complete and black from step 273 on";
+}
+
+TEST_F(Startup, BarsOutsideThePictureStayBlackAndTheRingEdgesAreDark) {
+    ASSERT_EQ(app->init(choices), 0);
+    const std::vector<std::uint8_t> pixels = stepTo(150);
+    auto red = [&](int x, int y) { return pixels[(static_cast<std::size_t>(y) * modeWidth + x) * 4]; };
+    for (int y : {0, 100, 151, 872, 1000})
+        for (int x : {0, 640, 1279})
+            EXPECT_EQ(red(x, y), 0) << x << "," << y;
+    EXPECT_GT(red(ringCentreX + 69, ringCentreY), 200) << "centre line at 3 o'clock";
+    EXPECT_LT(red(ringCentreX + 64, ringCentreY), 40) << "inner edge";
+    EXPECT_LT(red(ringCentreX + 73, ringCentreY), 60) << "outer edge";
+}
+
+TEST(LoadingRing, ValueAndTriangleCountPerStep) {
+    EXPECT_FLOAT_EQ(loadingRingValue(0, 273), 1.0f);
+    EXPECT_EQ(loadingRingPrimitives(0, 273), 0u);
+    EXPECT_EQ(loadingRingPrimitives(1, 273), 2u);
+    EXPECT_NEAR(loadingRingValue(210, 273), 0.923f, 0.001f);
+    EXPECT_FLOAT_EQ(loadingRingValue(273, 273), 0.0f);
+    EXPECT_EQ(loadingRingPrimitives(273, 273), 544u);
+    EXPECT_FLOAT_EQ(loadingRingValue(400, 273), 0.0f);
+    EXPECT_EQ(loadingRingPrimitives(400, 273), 544u);
+}
