@@ -183,6 +183,18 @@ std::optional<Failure> Parser::statement(std::size_t first, std::size_t end, Eff
     return parameters(first, end, effect);
 }
 
+// Whether a parameter or sampler of this name exists: they share the global names, and glslang
+// crashes on some redeclared globals instead of reporting them.
+bool declared(const EffectDescription& effect, const std::string& name) {
+    for (const ParameterDecl& parameter : effect.parameters)
+        if (parameter.name == name)
+            return true;
+    for (const SamplerDecl& sampler : effect.samplers)
+        if (sampler.name == name)
+            return true;
+    return false;
+}
+
 // The type of a parameter, from its type name; nullopt for a type that is not a parameter type.
 std::optional<ParameterDecl> parameterType(std::string_view name) {
     ParameterDecl type;
@@ -249,8 +261,11 @@ std::optional<Failure> Parser::parameters(std::size_t i, std::size_t end, Effect
     while (k < end) {
         if (auto failure = declarator(k, end, *type, effect))
             return failure;
-        if (!is(k, ','))
+        if (is(k, ';'))
             break;
+        if (!is(k, ','))
+            return fail(ParseOutcome::BadDeclaration, k,
+                        "expected ',' or ';' after parameter '" + effect.parameters.back().name + "'");
         ++k;
     }
     return std::nullopt;
@@ -314,6 +329,8 @@ std::optional<Failure> Parser::declarator(std::size_t& i, std::size_t end, const
         i = last;
     }
     blank(removedFrom, i);
+    if (declared(effect, parameter.name))
+        return fail(ParseOutcome::DuplicateName, i, "'" + parameter.name + "' is declared twice");
     effect.parameters.push_back(std::move(parameter));
     return std::nullopt;
 }
@@ -366,6 +383,8 @@ std::optional<Failure> Parser::sampler(std::size_t i, EffectDescription& effect)
         }
         blank(removedFrom, close + 1);
     }
+    if (declared(effect, decl.name))
+        return fail(ParseOutcome::DuplicateName, i, "'" + decl.name + "' is declared twice");
     effect.samplers.push_back(std::move(decl));
     return std::nullopt;
 }
@@ -507,6 +526,10 @@ const char* parseOutcomeName(ParseOutcome outcome) {
         return "ShaderArguments";
     case ParseOutcome::UnsupportedSampler:
         return "UnsupportedSampler";
+    case ParseOutcome::DuplicateName:
+        return "DuplicateName";
+    case ParseOutcome::BadDeclaration:
+        return "BadDeclaration";
     }
     return "Unknown";
 }
