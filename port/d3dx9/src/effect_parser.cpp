@@ -170,12 +170,13 @@ std::optional<Failure> Parser::statement(std::size_t first, std::size_t end, Eff
         return technique(first, end, effect);
     if (head.text == "SamplerState" || head.text == "SamplerComparisonState")
         return sampler(first, effect);
-    if (isCombinedSamplerWord(head.text))
-        return fail(
-            ParseOutcome::UnsupportedSampler, first,
-            "'" + std::string(head.text) +
-                "' samplers are not supported: declare Texture2D t; SamplerState s { ... }; and sample "
-                "with t.Sample(s, uv)");
+    if (isCombinedSamplerWord(head.text)) {
+        std::string message(head.text);
+        message +=
+            " samplers are not supported: declare Texture2D t; SamplerState s { ... }; and sample with "
+            "t.Sample(s, uv)";
+        return fail(ParseOutcome::UnsupportedSampler, first, std::move(message));
+    }
     if (head.text == "string") {
         blank(first, end);
         return std::nullopt;
