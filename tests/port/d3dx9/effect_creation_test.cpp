@@ -196,3 +196,20 @@ TEST(EffectCreation, CollectsEveryPassError) {
 }
 
 } // namespace
+
+namespace {
+
+// Found by fuzzing: glslang 12 reads through a null pointer on this text.
+constexpr char crashesGlslang[] = "float4x4 View;struct VSIn{\n};\nstruct VSOut {};\nVSOut v(VSIn){\n"
+                                  "flo1 woGL__lidire}\ntechnique{pass{VertexShader= compile vs_ v();"
+                                  "PixelShader= compile _ p();}\n}\n";
+
+TEST(EffectCreation, ACompilerCrashBecomesAFailureAndLaterEffectsStillCompile) {
+    const CompileEffectResult crashed = compileEffect(crashesGlslang, {}, anyLocation);
+    EXPECT_FALSE(crashed.ok);
+    EXPECT_NE(crashed.errors.find("the HLSL compiler stopped"), std::string::npos) << crashed.errors;
+    const CompileEffectResult next = compileEffect(twoTechniques, {}, anyLocation);
+    EXPECT_TRUE(next.ok) << next.errors;
+}
+
+} // namespace
