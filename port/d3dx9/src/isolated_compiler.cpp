@@ -36,7 +36,8 @@ std::string serialise(const std::vector<SpirvResult>& results) {
 bool take(std::string_view& in, void* data, std::size_t size) {
     if (in.size() < size)
         return false;
-    std::memcpy(data, in.data(), size);
+    if (size > 0) // an empty vector's data() may be null
+        std::memcpy(data, in.data(), size);
     in.remove_prefix(size);
     return true;
 }
