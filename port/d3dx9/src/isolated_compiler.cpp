@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstring>
+#include <fcntl.h>
 #include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -68,7 +69,11 @@ std::vector<SpirvResult> compileHere(const std::string& source, const std::vecto
     return results;
 }
 
+// The child's crash is reported through the parent's message, so its own standard error is muted.
 [[noreturn]] void runChild(int output, const std::string& source, const std::vector<EntryRequest>& requests) {
+    const int quiet = open("/dev/null", O_WRONLY);
+    if (quiet >= 0)
+        dup2(quiet, STDERR_FILENO);
     const std::string answer = serialise(compileHere(source, requests));
     std::size_t written = 0;
     while (written < answer.size()) {
