@@ -114,6 +114,9 @@ bool compilePass(const EffectDescription& effect, const PassDecl& decl, const Sp
 CompileEffectResult compileEffect(std::string_view source, const MacroList& macros,
                                   const AttributeLocation& attributeLocation) {
     CompileEffectResult result;
+    constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF"; // editors may start UTF-8 files with it
+    if (source.starts_with(byteOrderMark))
+        source.remove_prefix(byteOrderMark.size());
     const PreprocessResult preprocessed = preprocessEffect(source, macros);
     if (!preprocessed.ok) {
         result.errors = preprocessed.errors;

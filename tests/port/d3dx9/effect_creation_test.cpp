@@ -65,6 +65,18 @@ TEST(EffectCreation, CompilesTechniquesWithStatesAndStages) {
     EXPECT_EQ(effect.techniques[1].name, "Second");
 }
 
+TEST(EffectCreation, ReadsFilesWithAByteOrderMarkAndWindowsLineEnds) {
+    std::string windows = "\xEF\xBB\xBF";
+    for (char c : std::string(twoTechniques)) {
+        if (c == '\n')
+            windows += '\r';
+        windows += c;
+    }
+    const CompileEffectResult result = compileEffect(windows, {}, anyLocation);
+    ASSERT_TRUE(result.ok) << result.errors;
+    EXPECT_EQ(result.effect.techniques.size(), 2u);
+}
+
 TEST(EffectCreation, PacksMatricesSoHlslSeesRowsAsWritten) {
     const CompileEffectResult result = compileEffect(twoTechniques, {}, anyLocation);
     ASSERT_TRUE(result.ok) << result.errors;
