@@ -1,0 +1,80 @@
+#include "resource_manager.h"
+
+#include "archive_reader.h"
+#include "descramble.h"
+
+#include "app/demo_app.h"
+
+#include <shlwapi.h>
+
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace {
+
+constexpr int packedArchiveId = 105;
+
+} // namespace
+
+ResourceManager::ResourceManager() : app(DemoApp::instance()), device(demoDevice) {
+    loadPackedResource(&archive, packedArchiveId);
+}
+
+ResourceManager* ResourceManager::instance() {
+    // Never destroyed: the archive and everything made from it live until the process ends.
+    static ResourceManager* const manager = new ResourceManager();
+    return manager;
+}
+
+int ResourceManager::loadPackedResource(ArchiveBuffer* buffer, int id) {
+    HMODULE module = GetModuleHandleA(nullptr);
+    *buffer = ArchiveBuffer{};
+    const void* bytes = nullptr;
+    DWORD count = 0;
+    if (HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(static_cast<WORD>(id)), L"G");
+        found != nullptr) {
+        if (HGLOBAL loaded = LoadResource(module, found); loaded != nullptr) {
+            bytes = LockResource(loaded);
+            count = bytes != nullptr ? SizeofResource(module, found) : 0;
+        }
+    }
+    if (count == 0)
+        return 0;
+    // A copy: the resource itself is never written.
+    auto* copy = new (std::nothrow) std::uint8_t[count];
+    if (copy == nullptr)
+        return 0;
+    std::memcpy(copy, bytes, count);
+    buffer->data = copy;
+    buffer->size = count;
+    buffer->position = 0;
+    descramble(buffer->data, buffer->size);
+    return 0;
+}
+
+int ResourceManager::descramble(std::uint8_t* data, std::uint32_t length) {
+    for (int pass = 1; pass <= 3; ++pass) {
+        descramblePass(data, length, pass);
+        if (app != nullptr)
+            app->loadingStep();
+    }
+    return 0;
+}
+
+IStream* ResourceManager::openStream(std::wstring name) {
+    const int length = WideCharToMultiByte(CP_ACP, 0, name.c_str(), static_cast<int>(name.size()), nullptr, 0,
+                                           nullptr, nullptr);
+    std::vector<char> narrow(static_cast<std::size_t>(length) + 1, 0);
+    WideCharToMultiByte(CP_ACP, 0, name.c_str(), static_cast<int>(name.size()), narrow.data(), length,
+                        nullptr, nullptr);
+    narrow[static_cast<std::size_t>(length)] = 0;
+
+    std::uint8_t* member = nullptr;
+    std::uint32_t size = 0;
+    if (extractFile(&member, &size, narrow.data(), &archive, nullptr) == 0)
+        return nullptr;
+    const std::unique_ptr<std::uint8_t[]> owned(member);
+    return SHCreateMemStream(member, size);
+}

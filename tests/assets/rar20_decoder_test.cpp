@@ -1,0 +1,194 @@
+#include "archive_fixture.h"
+#include "rar20_stream_builder.h"
+
+#include <rar20_audio.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A one-member archive whose data area is `stream`, declaring `unpacked` bytes.
+std::string decode(const std::vector<std::uint8_t>& stream, std::uint32_t unpacked) {
+    RawBlock b;
+    b.name = "m";
+    b.method = 0x35;
+    b.data = stream;
+    b.unpackedSize = unpacked;
+    return lookup(rawArchive({b}), "m");
+}
+
+struct StreamCase {
+    const char* what;
+    std::vector<std::uint8_t> stream;
+    std::uint32_t unpacked;
+    std::string expected;
+    Rar20Outcome outcome;
+};
+
+std::vector<std::uint8_t> literals(const std::string& text, void (*more)(Rar20StreamBuilder&) = nullptr,
+                                   bool pad = true) {
+    Rar20StreamBuilder s;
+    s.lzTables();
+    for (char c : text)
+        s.literal(static_cast<unsigned char>(c));
+    if (more != nullptr)
+        more(s);
+    return s.finish(pad);
+}
+
+std::vector<StreamCase> streamCases() {
+    return {
+        {"literals", literals("hello"), 5, "hello", Rar20Outcome::complete},
+        {"distance 1, length 10 repeats the last byte",
+         literals("x",
+                  [](Rar20StreamBuilder& s) {
+                      s.newMatch(7, 0, 0, 0, 0, 0); // length slot 7: 7 + 3 = 10; distance slot 0: 1
+                  }),
+         11, std::string(11, 'x'), Rar20Outcome::complete},
+        {"a distance shorter than the length repeats a pattern",
+         literals("ab",
+                  [](Rar20StreamBuilder& s) {
+                      s.newMatch(3, 0, 0, 1, 0, 0); // length 6 at distance 2
+                  }),
+         8, "abababab", Rar20Outcome::complete},
+        {"last-match code at the start makes nothing",
+         literals("",
+                  [](Rar20StreamBuilder& s) {
+                      s.symbol(256);
+                      s.literal('a');
+                  }),
+         1, "a", Rar20Outcome::complete},
+        {"last-match code repeats length and distance",
+         literals("abc",
+                  [](Rar20StreamBuilder& s) {
+                      s.newMatch(0, 0, 0, 2, 0, 0); // length 3 at distance 3
+                      s.symbol(256);
+                  }),
+         9, "abcabcabc", Rar20Outcome::complete},
+        {"remembered distance, no bonus below 0x101",
+         literals("abcd",
+                  [](Rar20StreamBuilder& s) {
+                      s.newMatch(0, 0, 0, 3, 0, 0); // length 3 at distance 4
+                      s.oldMatch(1, 0);             // length slot 0: 0 + 2 = 2 at distance 4
+                  }),
+         9, "abcdabcda", Rar20Outcome::complete},
+        {"short match: two bytes at a short distance",
+         literals("abcdef",
+                  [](Rar20StreamBuilder& s) {
+                      s.symbol(261);   // slot 0: distance 1 + 2 extra bits
+                      s.out.put(3, 2); // distance 4
+                  }),
+         8, "abcdefcd", Rar20Outcome::complete},
+        {"new tables in the middle",
+         literals("ab",
+                  [](Rar20StreamBuilder& s) {
+                      s.symbol(269);
+                      s.lzTables(true); // deltas of 0 keep the same lengths
+                      s.literal('c');
+                  }),
+         3, "abc", Rar20Outcome::complete},
+        {"repeat code at a table's first position",
+         [] {
+             Rar20StreamBuilder s;
+             s.tablesStartingWithRepeat();
+             return s.finish();
+         }(),
+         4, "", Rar20Outcome::repeatAtTableStart},
+        {"distance beyond what was produced",
+         literals("a",
+                  [](Rar20StreamBuilder& s) {
+                      s.newMatch(0, 0, 0, 4, 1, 1); // distance slot 4: 5 + 1 = 6
+                  }),
+         4, "a", Rar20Outcome::badDistance},
+        {"remembered distance of zero", literals("a", [](Rar20StreamBuilder& s) { s.oldMatch(2, 0); }), 3,
+         "a", Rar20Outcome::badDistance},
+        {"data area ends before the member", literals("abc", nullptr, false), 1000, "abc",
+         Rar20Outcome::truncated},
+        {"empty data area", {}, 10, "", Rar20Outcome::truncated},
+        {"match past the declared size",
+         literals("a", [](Rar20StreamBuilder& s) { s.newMatch(7, 0, 0, 0, 0, 0); }), 5, "",
+         Rar20Outcome::outputOverrun},
+        {"zero-size member produces nothing", literals("abc"), 0, "", Rar20Outcome::complete},
+        {"audio mode, one channel",
+         [] {
+             Rar20StreamBuilder s;
+             s.audioTables(1);
+             for (int i = 0; i < 3; ++i)
+                 s.audioDelta(0);
+             return s.finish();
+         }(),
+         3, std::string(3, '\0'), Rar20Outcome::complete},
+    };
+}
+
+TEST(Rar20Decoder, StreamTable) {
+    for (const StreamCase& c : streamCases()) {
+        EXPECT_EQ(decode(c.stream, c.unpacked), c.expected) << c.what;
+        EXPECT_EQ(lastDecodeOutcome(), c.outcome) << c.what;
+    }
+}
+
+// Far matches: new-distance matches gain a byte from 0x2000 on and another from 0x40000 on; matches at
+// a remembered distance gain one more, from 0x101 on.
+struct DistanceCase {
+    std::uint32_t distance;
+    std::uint32_t newLength; // length slot 0 (3 before the bonus)
+    std::uint32_t oldLength; // repeat-length slot 0 (2 before the bonus)
+};
+
+TEST(Rar20Decoder, DistanceLengthRules) {
+    const DistanceCase cases[] = {
+        {0x100, 3, 2}, {0x101, 3, 3}, {0x1FFF, 3, 3}, {0x2000, 4, 4}, {0x3FFFF, 4, 4}, {0x40000, 5, 5},
+    };
+    for (const DistanceCase& c : cases) {
+        std::string history(c.distance, '\0');
+        for (std::uint32_t i = 0; i < c.distance; ++i)
+            history[i] = static_cast<char>('a' + i % 23);
+        Rar20StreamBuilder s;
+        s.lzTables();
+        for (char ch : history)
+            s.literal(static_cast<unsigned char>(ch));
+        int slot = 47;
+        while (Rar20::distanceBase[slot] > c.distance - 1)
+            --slot;
+        s.newMatch(0, 0, 0, slot, c.distance - 1 - Rar20::distanceBase[slot], Rar20::distanceBits[slot]);
+        s.oldMatch(1, 0);
+        const std::uint32_t total = c.distance + c.newLength + c.oldLength;
+        const std::string out = decode(s.finish(), total);
+        ASSERT_EQ(out.size(), total) << c.distance;
+        std::string expected = history;
+        for (std::uint32_t k = 0; k < c.newLength + c.oldLength; ++k)
+            expected.push_back(expected[expected.size() - c.distance]);
+        EXPECT_EQ(out, expected) << "distance " << c.distance;
+    }
+}
+
+TEST(Rar20Audio, WeightsChangeOnlyEvery32ndByte) {
+    Rar20AudioChannel channel;
+    std::int32_t channelDelta = 0;
+    for (int i = 1; i <= 64; ++i) {
+        const Rar20AudioChannel before = channel;
+        decodeAudio(channel, channelDelta, (i * 37) & 0xFF);
+        const bool changed = before.K1 != channel.K1 || before.K2 != channel.K2 || before.K3 != channel.K3 ||
+                             before.K4 != channel.K4 || before.K5 != channel.K5;
+        if (i % 32 != 0) {
+            EXPECT_FALSE(changed) << "byte " << i;
+        }
+    }
+    EXPECT_NE(channel.K1 | channel.K2 | channel.K3 | channel.K4 | channel.K5, 0);
+}
+
+TEST(Rar20Audio, DeltaForInvertsTheDecoder) {
+    Rar20AudioChannel channel;
+    std::int32_t channelDelta = 0;
+    for (int i = 0; i < 1000; ++i) {
+        const auto value = static_cast<std::uint8_t>(128 + 100 * ((i / 7) % 3 - 1) + i % 5);
+        const std::int32_t delta = audioDeltaFor(channel, channelDelta, value);
+        EXPECT_EQ(decodeAudio(channel, channelDelta, delta), value) << i;
+    }
+}
+
+} // namespace

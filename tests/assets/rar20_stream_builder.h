@@ -1,0 +1,76 @@
+#pragma once
+// Writes RAR 2.0 streams symbol by symbol for the decoder's tests. Every table uses codes of one fixed
+// length, so a symbol's code is its own value: the code-length code gives 5 bits to all 19 symbols,
+// LD 9 bits to each of its 298 symbols, DD 6 bits, RD 5 bits, and an audio channel 9 bits.
+
+#include <bit_writer.h>
+
+#include <cstdint>
+#include <vector>
+
+class Rar20StreamBuilder {
+public:
+    // An LZ table set; `keepOld` sets the header bit that makes the lengths deltas.
+    void lzTables(bool keepOld = false) {
+        out.put(keepOld ? 1 : 0, 2);
+        bitLengthCode();
+        // As deltas, zeros keep the lengths of the previous set.
+        lengths(298, keepOld ? 0 : 9);
+        lengths(48, keepOld ? 0 : 6);
+        lengths(28, keepOld ? 0 : 5);
+    }
+
+    void audioTables(int channels) {
+        out.put(2, 2);
+        out.put(static_cast<std::uint32_t>(channels - 1), 2);
+        bitLengthCode();
+        for (int c = 0; c < channels; ++c)
+            lengths(257, 9);
+    }
+
+    // A table set whose first code-length symbol is "repeat the previous length".
+    void tablesStartingWithRepeat() {
+        out.put(0, 2);
+        bitLengthCode();
+        out.put(16, 5);
+        out.put(0, 2);
+    }
+
+    void literal(int byte) { out.put(static_cast<std::uint32_t>(byte), 9); }
+    void symbol(int s) { out.put(static_cast<std::uint32_t>(s), 9); }
+    void audioDelta(int delta) { out.put(static_cast<std::uint32_t>(delta), 9); }
+
+    // A new-distance match (symbols 270…297) with the length code's value and the distance as coded.
+    void newMatch(int lengthSlot, std::uint32_t lengthExtra, int lengthBits, int distanceSlot,
+                  std::uint32_t distanceExtra, int distanceBits) {
+        symbol(270 + lengthSlot);
+        out.put(lengthExtra, lengthBits);
+        out.put(static_cast<std::uint32_t>(distanceSlot), 6);
+        out.put(distanceExtra, distanceBits);
+    }
+
+    // A match at remembered distance `back` (1…4) with a repeat-length slot.
+    void oldMatch(int back, int lengthSlot) {
+        symbol(256 + back);
+        out.put(static_cast<std::uint32_t>(lengthSlot), 5);
+    }
+
+    // The stream, with the packer's three zero bytes after it unless `pad` is false.
+    std::vector<std::uint8_t> finish(bool pad = true) {
+        std::vector<std::uint8_t> bytes = out.finish();
+        bytes.insert(bytes.end(), pad ? 3 : 0, 0);
+        return bytes;
+    }
+
+    BitWriter out;
+
+private:
+    void bitLengthCode() {
+        for (int i = 0; i < 19; ++i)
+            out.put(5, 4);
+    }
+    void lengths(int count, int length) {
+        for (int i = 0; i < count; ++i)
+            out.put(static_cast<std::uint32_t>(length), 5);
+    }
+};
