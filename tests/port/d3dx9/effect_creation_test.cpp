@@ -174,6 +174,10 @@ TEST(EffectStates, RefusesUnknownStatesAndValuesByName) {
     EXPECT_EQ(error, "line 3: unknown state 'ZEnabel'");
     EXPECT_FALSE(resolveRenderState({"CullMode", 0, "Sideways", 4}, render, error));
     EXPECT_EQ(error, "line 4: 'Sideways' is not a value of state 'CullMode'");
+    EXPECT_FALSE(resolveRenderState({"AlphaTestEnable", 0, "true", 9}, render, error));
+    EXPECT_EQ(error, "line 9: alpha testing is not supported; use clip() or discard in the pixel shader");
+    EXPECT_TRUE(resolveRenderState({"AlphaTestEnable", 0, "false", 9}, render, error));
+    render.clear();
     EXPECT_FALSE(resolveRenderState({"ColorWriteEnable", 4, "0", 5}, render, error));
     EXPECT_FALSE(resolveRenderState({"ColorWriteEnable", 0, "RED | PINK", 5}, render, error));
     EXPECT_FALSE(resolveSamplerState({"Filter", 0, "MIN_MAG_MIP_CUBIC", 6}, sampler, error));
