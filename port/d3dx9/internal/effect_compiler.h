@@ -31,6 +31,10 @@ struct SpirvResult {
     std::string errors; // the compiler's messages, with line numbers of the effect source
 };
 
+// Makes the process's compiler and builds glslang's built-in tables of both stages, which later
+// compiles (and child processes, see isolated_compiler.h) reuse.
+void prepareCompiler();
+
 // Compiles binding.entry of source as HLSL; the profile (vs_1_1 … vs_3_0, ps_2_0 … ps_3_0, and the
 // later model names) must belong to the stage. Semantics are kept in the SPIR-V for the reflection.
 SpirvResult compileEntry(const std::string& source, ShaderStage stage, const ShaderBinding& binding);

@@ -42,6 +42,8 @@ enum class ParseOutcome {
     BadShader,           // a shader value that is not `compile profile entry()` or NULL
     ShaderArguments,     // compile profile entry(arguments): uniform arguments are not supported
     UnsupportedSampler,  // sampler, sampler1D/2D/3D/CUBE declarations (the D3D9 sampler syntax)
+    DuplicateName,       // a parameter or sampler name declared twice
+    BadDeclaration,      // a parameter declarator followed by something other than ',' or ';'
 };
 
 struct ParseResult {

@@ -5,9 +5,9 @@
 //
 // Render states: ZEnable, ZWriteEnable, ZFunc, CullMode, FillMode, ShadeMode, AlphaBlendEnable,
 // SrcBlend, DestBlend, BlendOp, SeparateAlphaBlendEnable, SrcBlendAlpha, DestBlendAlpha, BlendOpAlpha,
-// BlendFactor, AlphaTestEnable, AlphaRef, AlphaFunc, ColorWriteEnable (also [1..3] and 1..3),
-// StencilEnable, StencilFail, StencilZFail, StencilPass, StencilFunc, StencilRef, StencilMask,
-// StencilWriteMask, TwoSidedStencilMode, CCW_StencilFail, CCW_StencilZFail, CCW_StencilPass,
+// BlendFactor, AlphaTestEnable (false only: turning it on fails), AlphaRef, AlphaFunc, ColorWriteEnable (also
+// [1..3] and 1..3), StencilEnable, StencilFail, StencilZFail, StencilPass, StencilFunc, StencilRef,
+// StencilMask, StencilWriteMask, TwoSidedStencilMode, CCW_StencilFail, CCW_StencilZFail, CCW_StencilPass,
 // CCW_StencilFunc, ScissorTestEnable, DepthBias, SlopeScaleDepthBias, MultiSampleAntialias,
 // SRGBWriteEnable, DitherEnable, Lighting, FogEnable.
 // Sampler states: Filter (the MIN_MAG_MIP_* names and ANISOTROPIC), MinFilter, MagFilter, MipFilter,

@@ -25,6 +25,10 @@ shaderc_compiler* processCompiler() {
     static const Compiler compiler(shaderc_compiler_initialize());
     return compiler.get();
 }
+
+// The smallest shaders of each stage, compiled once to build glslang's tables.
+constexpr char warmUpShader[] =
+    "float4 v() : SV_Position { return 0; }\nfloat4 p() : SV_Target0 { return 0; }\n";
 using Options = std::unique_ptr<shaderc_compile_options, OptionsDeleter>;
 using Result = std::unique_ptr<shaderc_compilation_result, ResultDeleter>;
 
@@ -44,6 +48,15 @@ bool profileFits(std::string_view profile, ShaderStage stage) {
 }
 
 } // namespace
+
+void prepareCompiler() {
+    static const bool prepared = [] {
+        compileEntry(warmUpShader, ShaderStage::Vertex, {"vs_3_0", "v", 1});
+        compileEntry(warmUpShader, ShaderStage::Pixel, {"ps_3_0", "p", 1});
+        return true;
+    }();
+    (void)prepared;
+}
 
 PreprocessResult preprocessEffect(std::string_view source, const MacroList& macros) {
     PreprocessResult out;

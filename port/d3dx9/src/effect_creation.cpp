@@ -1,6 +1,9 @@
 #include "effect_creation.h"
 
 #include "effect_parser.h"
+#include "isolated_compiler.h"
+
+#include <algorithm>
 
 #include <map>
 #include <tuple>
@@ -10,15 +13,34 @@ namespace d3dx9port {
 namespace {
 
 // Passes often share entry points; each (stage, profile, entry) is compiled once per effect.
-using SpirvCache = std::map<std::tuple<ShaderStage, std::string, std::string>, SpirvResult>;
+using SpirvKey = std::tuple<ShaderStage, std::string, std::string>;
+using SpirvCache = std::map<SpirvKey, SpirvResult>;
 
-const SpirvResult& compiled(SpirvCache& cache, const std::string& source, ShaderStage stage,
-                            const ShaderBinding& binding) {
-    const auto key = std::make_tuple(stage, binding.profile, binding.entry);
-    auto found = cache.find(key);
-    if (found == cache.end())
-        found = cache.emplace(key, compileEntry(source, stage, binding)).first;
-    return found->second;
+SpirvKey keyOf(ShaderStage stage, const ShaderBinding& binding) {
+    return std::make_tuple(stage, binding.profile, binding.entry);
+}
+
+// Compiles every entry point the passes name, in one child process (see isolated_compiler.h).
+SpirvCache compileEntries(const EffectDescription& effect) {
+    std::vector<EntryRequest> requests;
+    std::vector<SpirvKey> keys;
+    const auto request = [&](ShaderStage stage, const ShaderBinding& binding) {
+        const SpirvKey key = keyOf(stage, binding);
+        if (binding.entry.empty() || std::find(keys.begin(), keys.end(), key) != keys.end())
+            return;
+        keys.push_back(key);
+        requests.push_back({stage, binding});
+    };
+    for (const TechniqueDecl& technique : effect.techniques)
+        for (const PassDecl& pass : technique.passes) {
+            request(ShaderStage::Vertex, pass.vertexShader);
+            request(ShaderStage::Pixel, pass.pixelShader);
+        }
+    std::vector<SpirvResult> results = compileEntriesIsolated(effect.shaderSource, requests);
+    SpirvCache cache;
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        cache.emplace(keys[i], std::move(results[i]));
+    return cache;
 }
 
 const SamplerDecl* findSampler(const EffectDescription& effect, const std::string& name) {
@@ -56,7 +78,7 @@ void maskUnwrittenTargets(CompiledPass& pass) {
             pass.renderStates.push_back({masks[target], 0});
 }
 
-bool compilePass(const EffectDescription& effect, const PassDecl& decl, SpirvCache& cache,
+bool compilePass(const EffectDescription& effect, const PassDecl& decl, const SpirvCache& cache,
                  const AttributeLocation& location, CompiledPass& pass, std::string& errors) {
     pass.name = decl.name;
     if (decl.vertexShader.entry.empty() || decl.pixelShader.entry.empty()) {
@@ -64,8 +86,8 @@ bool compilePass(const EffectDescription& effect, const PassDecl& decl, SpirvCac
                   "' needs both a vertex and a pixel shader\n";
         return false;
     }
-    const SpirvResult& vs = compiled(cache, effect.shaderSource, ShaderStage::Vertex, decl.vertexShader);
-    const SpirvResult& ps = compiled(cache, effect.shaderSource, ShaderStage::Pixel, decl.pixelShader);
+    const SpirvResult& vs = cache.at(keyOf(ShaderStage::Vertex, decl.vertexShader));
+    const SpirvResult& ps = cache.at(keyOf(ShaderStage::Pixel, decl.pixelShader));
     if (!vs.ok || !ps.ok) {
         errors += vs.errors + ps.errors;
         return false;
@@ -92,6 +114,9 @@ bool compilePass(const EffectDescription& effect, const PassDecl& decl, SpirvCac
 CompileEffectResult compileEffect(std::string_view source, const MacroList& macros,
                                   const AttributeLocation& attributeLocation) {
     CompileEffectResult result;
+    constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF"; // editors may start UTF-8 files with it
+    if (source.starts_with(byteOrderMark))
+        source.remove_prefix(byteOrderMark.size());
     const PreprocessResult preprocessed = preprocessEffect(source, macros);
     if (!preprocessed.ok) {
         result.errors = preprocessed.errors;
@@ -102,7 +127,7 @@ CompileEffectResult compileEffect(std::string_view source, const MacroList& macr
         result.errors = "effect: " + parsed.message + "\n";
         return result;
     }
-    SpirvCache cache;
+    const SpirvCache cache = compileEntries(parsed.effect);
     bool ok = true;
     for (const TechniqueDecl& techniqueDecl : parsed.effect.techniques) {
         CompiledTechnique technique;

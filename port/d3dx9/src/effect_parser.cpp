@@ -170,17 +170,30 @@ std::optional<Failure> Parser::statement(std::size_t first, std::size_t end, Eff
         return technique(first, end, effect);
     if (head.text == "SamplerState" || head.text == "SamplerComparisonState")
         return sampler(first, effect);
-    if (isCombinedSamplerWord(head.text))
-        return fail(
-            ParseOutcome::UnsupportedSampler, first,
-            "'" + std::string(head.text) +
-                "' samplers are not supported: declare Texture2D t; SamplerState s { ... }; and sample "
-                "with t.Sample(s, uv)");
+    if (isCombinedSamplerWord(head.text)) {
+        std::string message(head.text);
+        message +=
+            " samplers are not supported: declare Texture2D t; SamplerState s { ... }; and sample with "
+            "t.Sample(s, uv)";
+        return fail(ParseOutcome::UnsupportedSampler, first, std::move(message));
+    }
     if (head.text == "string") {
         blank(first, end);
         return std::nullopt;
     }
     return parameters(first, end, effect);
+}
+
+// Whether a parameter or sampler of this name exists: they share the global names, and glslang
+// crashes on some redeclared globals instead of reporting them.
+bool declared(const EffectDescription& effect, const std::string& name) {
+    for (const ParameterDecl& parameter : effect.parameters)
+        if (parameter.name == name)
+            return true;
+    for (const SamplerDecl& sampler : effect.samplers)
+        if (sampler.name == name)
+            return true;
+    return false;
 }
 
 // The type of a parameter, from its type name; nullopt for a type that is not a parameter type.
@@ -249,8 +262,11 @@ std::optional<Failure> Parser::parameters(std::size_t i, std::size_t end, Effect
     while (k < end) {
         if (auto failure = declarator(k, end, *type, effect))
             return failure;
-        if (!is(k, ','))
+        if (is(k, ';'))
             break;
+        if (!is(k, ','))
+            return fail(ParseOutcome::BadDeclaration, k,
+                        "expected ',' or ';' after parameter '" + effect.parameters.back().name + "'");
         ++k;
     }
     return std::nullopt;
@@ -314,6 +330,8 @@ std::optional<Failure> Parser::declarator(std::size_t& i, std::size_t end, const
         i = last;
     }
     blank(removedFrom, i);
+    if (declared(effect, parameter.name))
+        return fail(ParseOutcome::DuplicateName, i, "'" + parameter.name + "' is declared twice");
     effect.parameters.push_back(std::move(parameter));
     return std::nullopt;
 }
@@ -366,6 +384,8 @@ std::optional<Failure> Parser::sampler(std::size_t i, EffectDescription& effect)
         }
         blank(removedFrom, close + 1);
     }
+    if (declared(effect, decl.name))
+        return fail(ParseOutcome::DuplicateName, i, "'" + decl.name + "' is declared twice");
     effect.samplers.push_back(std::move(decl));
     return std::nullopt;
 }
@@ -507,6 +527,10 @@ const char* parseOutcomeName(ParseOutcome outcome) {
         return "ShaderArguments";
     case ParseOutcome::UnsupportedSampler:
         return "UnsupportedSampler";
+    case ParseOutcome::DuplicateName:
+        return "DuplicateName";
+    case ParseOutcome::BadDeclaration:
+        return "BadDeclaration";
     }
     return "Unknown";
 }

@@ -342,6 +342,13 @@ bool resolveRenderState(const StateAssignment& assignment, std::vector<RenderSta
             error = badValue(assignment);
             return false;
         }
+        // The device keeps alpha-test states without applying them (core GL has no alpha test), so a
+        // pass that turns it on would silently not test.
+        if (state == D3DRS_ALPHATESTENABLE && *value != 0) {
+            error = "line " + std::to_string(assignment.line) +
+                    ": alpha testing is not supported; use clip() or discard in the pixel shader";
+            return false;
+        }
         out.push_back({state, *value});
         return true;
     }

@@ -65,6 +65,18 @@ TEST(EffectCreation, CompilesTechniquesWithStatesAndStages) {
     EXPECT_EQ(effect.techniques[1].name, "Second");
 }
 
+TEST(EffectCreation, ReadsFilesWithAByteOrderMarkAndWindowsLineEnds) {
+    std::string windows = "\xEF\xBB\xBF";
+    for (char c : std::string(twoTechniques)) {
+        if (c == '\n')
+            windows += '\r';
+        windows += c;
+    }
+    const CompileEffectResult result = compileEffect(windows, {}, anyLocation);
+    ASSERT_TRUE(result.ok) << result.errors;
+    EXPECT_EQ(result.effect.techniques.size(), 2u);
+}
+
 TEST(EffectCreation, PacksMatricesSoHlslSeesRowsAsWritten) {
     const CompileEffectResult result = compileEffect(twoTechniques, {}, anyLocation);
     ASSERT_TRUE(result.ok) << result.errors;
@@ -162,6 +174,10 @@ TEST(EffectStates, RefusesUnknownStatesAndValuesByName) {
     EXPECT_EQ(error, "line 3: unknown state 'ZEnabel'");
     EXPECT_FALSE(resolveRenderState({"CullMode", 0, "Sideways", 4}, render, error));
     EXPECT_EQ(error, "line 4: 'Sideways' is not a value of state 'CullMode'");
+    EXPECT_FALSE(resolveRenderState({"AlphaTestEnable", 0, "true", 9}, render, error));
+    EXPECT_EQ(error, "line 9: alpha testing is not supported; use clip() or discard in the pixel shader");
+    EXPECT_TRUE(resolveRenderState({"AlphaTestEnable", 0, "false", 9}, render, error));
+    render.clear();
     EXPECT_FALSE(resolveRenderState({"ColorWriteEnable", 4, "0", 5}, render, error));
     EXPECT_FALSE(resolveRenderState({"ColorWriteEnable", 0, "RED | PINK", 5}, render, error));
     EXPECT_FALSE(resolveSamplerState({"Filter", 0, "MIN_MAG_MIP_CUBIC", 6}, sampler, error));
@@ -193,6 +209,23 @@ TEST(EffectCreation, CollectsEveryPassError) {
     EXPECT_FALSE(parseError.ok);
     EXPECT_NE(parseError.errors.find("line 1: expected '=' after state 'x'"), std::string::npos)
         << parseError.errors;
+}
+
+} // namespace
+
+namespace {
+
+// Found by fuzzing: glslang 12 reads through a null pointer on this text.
+constexpr char crashesGlslang[] = "float4x4 View;struct VSIn{\n};\nstruct VSOut {};\nVSOut v(VSIn){\n"
+                                  "flo1 woGL__lidire}\ntechnique{pass{VertexShader= compile vs_ v();"
+                                  "PixelShader= compile _ p();}\n}\n";
+
+TEST(EffectCreation, ACompilerCrashBecomesAFailureAndLaterEffectsStillCompile) {
+    const CompileEffectResult crashed = compileEffect(crashesGlslang, {}, anyLocation);
+    EXPECT_FALSE(crashed.ok);
+    EXPECT_NE(crashed.errors.find("the HLSL compiler stopped"), std::string::npos) << crashed.errors;
+    const CompileEffectResult next = compileEffect(twoTechniques, {}, anyLocation);
+    EXPECT_TRUE(next.ok) << next.errors;
 }
 
 } // namespace

@@ -132,6 +132,9 @@ const MalformedCase malformedCases[] = {
      ParseOutcome::BadShader, 1},
     {"technique T { pass P { PixelShader = compile ps_3_0 f(2); } }", "uniform shader arguments",
      ParseOutcome::ShaderArguments, 1},
+    {"float4 a;\nfloat c a;", "two names in one declarator", ParseOutcome::BadDeclaration, 2},
+    {"float4 a;\nfloat a;", "parameter declared twice", ParseOutcome::DuplicateName, 2},
+    {"Texture2D t;\nSamplerState t;", "sampler named like a parameter", ParseOutcome::DuplicateName, 2},
     {"texture t;\nsampler2D s = sampler_state { Texture = <t>; };", "the D3D9 sampler syntax",
      ParseOutcome::UnsupportedSampler, 2},
 };

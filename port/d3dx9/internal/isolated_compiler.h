@@ -1,0 +1,22 @@
+#pragma once
+// Runs the HLSL compiler in a child process. glslang's HLSL front end crashes on some invalid code
+// (null reads in its expression and declaration handling, found by fuzzing); in a child, such a
+// crash becomes a failed compile with a message, and the program goes on.
+
+#include "effect_compiler.h"
+
+#include <vector>
+
+namespace d3dx9port {
+
+struct EntryRequest {
+    ShaderStage stage;
+    ShaderBinding binding;
+};
+
+// One result per request, in order. Falls back to compiling in this process when no child can be
+// started.
+std::vector<SpirvResult> compileEntriesIsolated(const std::string& source,
+                                                const std::vector<EntryRequest>& requests);
+
+} // namespace d3dx9port
