@@ -26,7 +26,9 @@ void release(RenderTarget& target) {
 
 } // namespace
 
-DemoApp::DemoApp(float startOffset) : startBeat(startOffset) { registeredApp = this; }
+DemoApp::DemoApp(float startOffset) : startBeat(startOffset) {
+    registeredApp = this;
+}
 
 DemoApp::~DemoApp() {
     if (musicPlayer != nullptr)
@@ -55,7 +57,9 @@ DemoApp::~DemoApp() {
         registeredApp = nullptr;
 }
 
-DemoApp* DemoApp::instance() { return registeredApp; }
+DemoApp* DemoApp::instance() {
+    return registeredApp;
+}
 
 int DemoApp::init(SetupChoices& choices) {
     fullscreen = choices.fullscreen;

@@ -72,59 +72,59 @@ private:
     void startShow();
     void readShowTime();
 
-    D3DXVECTOR4 tint{0.0f, 0.0f, 0.0f, 0.0f};     // given to every frame and to the composite
-    std::vector<D3DDISPLAYMODE> displayModes;      // desktop-format modes, in the dialog's order
-    D3DDISPLAYMODE desktopMode{};                  // read during enumeration
+    D3DXVECTOR4 tint{0.0f, 0.0f, 0.0f, 0.0f}; // given to every frame and to the composite
+    std::vector<D3DDISPLAYMODE> displayModes; // desktop-format modes, in the dialog's order
+    D3DDISPLAYMODE desktopMode{};             // read during enumeration
     std::vector<MultisampleEntry> multisampleTypes;
-    std::uint32_t loadingStepCount = 0;            // loading-screen steps drawn so far
-    RECT pictureRect{};                            // where the 16:9 picture lies in the back buffer
+    std::uint32_t loadingStepCount = 0; // loading-screen steps drawn so far
+    RECT pictureRect{};                 // where the 16:9 picture lies in the back buffer
     std::uint32_t pictureWidth = 0;
     std::uint32_t pictureHeight = 0;
-    D3DVIEWPORT9 targetViewport{};                 // picture-sized targets
-    D3DVIEWPORT9 pictureViewport{};                // the picture rectangle of the back buffer
-    D3DVIEWPORT9 fullViewport{};                   // the whole back buffer
-    float aspect = 0.0f;                           // 16/9 in single precision
-    std::wstring lastError;                        // the step that failed last; never shown
-    bool ready = false;                            // init completed; enables Escape
+    D3DVIEWPORT9 targetViewport{};  // picture-sized targets
+    D3DVIEWPORT9 pictureViewport{}; // the picture rectangle of the back buffer
+    D3DVIEWPORT9 fullViewport{};    // the whole back buffer
+    float aspect = 0.0f;            // 16/9 in single precision
+    std::wstring lastError;         // the step that failed last; never shown
+    bool ready = false;             // init completed; enables Escape
     bool quitRequestedFlag = false;
     bool fullscreen = false;
     bool music = false;
     bool vsync = false;
-    MusicPlayer* musicPlayer = nullptr;            // only when music is on
+    MusicPlayer* musicPlayer = nullptr; // only when music is on
     IDirect3D9* direct3d = nullptr;
     IDirect3DDevice9* device = nullptr;
     IDirect3DSurface9* backBuffer = nullptr;       // render target 0 of the device
     IDirect3DSurface9* backDepthStencil = nullptr; // the automatic depth-stencil surface
     D3DDISPLAYMODE presentMode{};                  // desktop mode at device creation; back-buffer format
     FrameContext frameContext;
-    IDirect3DSurface9* targetSurfaces[4] = {};     // scene, glow, normal, depth: frameContext points here
+    IDirect3DSurface9* targetSurfaces[4] = {}; // scene, glow, normal, depth: frameContext points here
     IDirect3DTexture9* targetTextures[4] = {};
-    RenderTarget sceneTarget;                      // picture size, the parts' colour output
-    RenderTarget glowTarget;                       // picture size, source of the radial glow
-    RenderTarget normalTarget;                     // picture size, "texNormal"
-    RenderTarget depthTarget;                      // picture size, R32F, "texDepth"
+    RenderTarget sceneTarget;  // picture size, the parts' colour output
+    RenderTarget glowTarget;   // picture size, source of the radial glow
+    RenderTarget normalTarget; // picture size, "texNormal"
+    RenderTarget depthTarget;  // picture size, R32F, "texDepth"
     IDirect3DSurface9* pictureDepthStencil = nullptr;
-    RenderTarget halfTargets[2];                   // half size: the scene blur chain
-    IDirect3DTexture9* noiseTexture = nullptr;     // 1024² grey noise, "texNoise"
-    IDirect3DTexture9* randomTexture = nullptr;    // 128² colour noise, "texRandom"
+    RenderTarget halfTargets[2];                    // half size: the scene blur chain
+    IDirect3DTexture9* noiseTexture = nullptr;      // 1024² grey noise, "texNoise"
+    IDirect3DTexture9* randomTexture = nullptr;     // 128² colour noise, "texRandom"
     IDirect3DVolumeTexture9* noiseVolume = nullptr; // 128³ luminance noise; sampled by no later step
     D3DPRESENT_PARAMETERS presentParameters{};
-    ID3DXFont* font = nullptr;                     // the show draws no text with it
-    std::uint32_t frameCount = 0;                  // frames rendered so far
+    ID3DXFont* font = nullptr;    // the show draws no text with it
+    std::uint32_t frameCount = 0; // frames rendered so far
     DemoTimer* timer = nullptr;
-    float endBeat = 0.0f;                          // the show ends when the clock reaches it
+    float endBeat = 0.0f; // the show ends when the clock reaches it
     float bpm = 0.0f;
-    float startBeat = 0.0f;                        // where the show clock starts
+    float startBeat = 0.0f; // where the show clock starts
     IDirect3DVertexDeclaration9* loadingDeclaration = nullptr;
     IDirect3DVertexBuffer9* loadingVertices = nullptr;
     IDirect3DIndexBuffer9* loadingIndices = nullptr;
-    ID3DXEffect* loadingEffect = nullptr;          // null: loading steps draw nothing
-    float scriptBaseBeat = 0.0f;                   // the beat the schedule and the post script count from
+    ID3DXEffect* loadingEffect = nullptr; // null: loading steps draw nothing
+    float scriptBaseBeat = 0.0f;          // the beat the schedule and the post script count from
     D3DFORMAT targetFormat = D3DFMT_A8R8G8B8;
-    std::uint32_t loadingSegments = 0;             // segments of the whole ring
-    std::int32_t broadcastValue = 0;               // given to every part once, at the start of the show
-    std::uint32_t startBeatWhole = 0;              // the start beat is this plus 4
-    RenderTarget radialTargets[2];                 // half size, made through D3DX: the glow chain
+    std::uint32_t loadingSegments = 0; // segments of the whole ring
+    std::int32_t broadcastValue = 0;   // given to every part once, at the start of the show
+    std::uint32_t startBeatWhole = 0;  // the start beat is this plus 4
+    RenderTarget radialTargets[2];     // half size, made through D3DX: the glow chain
 };
 
 // The device the scene geometry code reads; published during start-up.

@@ -58,13 +58,13 @@ int DemoApp::createLoadingScreen() {
         return 6;
     }
     const UINT indexBytes = 2 * loadingSegments * sizeof(WORD);
-    if (VAREVOZAZ::failed(device->CreateIndexBuffer(indexBytes, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_DEFAULT,
-                                                    &loadingIndices, nullptr))) {
+    if (VAREVOZAZ::failed(device->CreateIndexBuffer(indexBytes, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16,
+                                                    D3DPOOL_DEFAULT, &loadingIndices, nullptr))) {
         lastError = L"Error creating index buffer";
         return 6;
     }
-    D3DXCreateEffect(device, loadingEffectSource, static_cast<UINT>(std::strlen(loadingEffectSource)), nullptr,
-                     nullptr, 0, nullptr, &loadingEffect, nullptr);
+    D3DXCreateEffect(device, loadingEffectSource, static_cast<UINT>(std::strlen(loadingEffectSource)),
+                     nullptr, nullptr, 0, nullptr, &loadingEffect, nullptr);
     void* vertices = nullptr;
     if (SUCCEEDED(loadingVertices->Lock(0, vertexBytes, &vertices, 0))) {
         fillRing(static_cast<RingVertex*>(vertices), loadingSegments);

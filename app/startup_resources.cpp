@@ -16,7 +16,9 @@ constexpr UINT noiseEdge = 1024;
 constexpr UINT randomEdge = 128;
 constexpr UINT volumeEdge = 128;
 
-std::uint32_t randomByte() { return randomUInt() % 255; }
+std::uint32_t randomByte() {
+    return randomUInt() % 255;
+}
 
 void fillGreyNoise(const D3DLOCKED_RECT& locked, UINT edge) {
     for (UINT y = 0; y < edge; ++y) {
@@ -133,8 +135,9 @@ int DemoApp::createPictureTargets() {
         if (t.stepAfter)
             loadingStep();
     }
-    if (failed(device->CreateDepthStencilSurface(pictureWidth, pictureHeight, D3DFMT_D24S8, D3DMULTISAMPLE_NONE, 0,
-                                                 TRUE, &pictureDepthStencil, nullptr))) {
+    if (failed(device->CreateDepthStencilSurface(pictureWidth, pictureHeight, D3DFMT_D24S8,
+                                                 D3DMULTISAMPLE_NONE, 0, TRUE, &pictureDepthStencil,
+                                                 nullptr))) {
         lastError = L"error creating depth stencil surface";
         return 1;
     }

@@ -12,7 +12,8 @@ constexpr std::size_t suffixLength = 6;
 const D3DXMACRO effectDefines[] = {{"MINUS_HACK", "1"}, {nullptr, nullptr}};
 
 IUnknown* cached(const std::vector<NameHandleRecord>& cache, const std::wstring& name, int* index = nullptr) {
-    const auto found = std::find_if(cache.begin(), cache.end(), [&](const NameHandleRecord& r) { return r.name == name; });
+    const auto found =
+        std::find_if(cache.begin(), cache.end(), [&](const NameHandleRecord& r) { return r.name == name; });
     if (found == cache.end())
         return nullptr;
     if (index != nullptr)
@@ -21,8 +22,8 @@ IUnknown* cached(const std::vector<NameHandleRecord>& cache, const std::wstring&
 }
 
 // The kind comes from the last six characters, case included: ".c.dds" cube, ".3.dds" volume.
-HRESULT createTexture(IDirect3DDevice9* device, const std::wstring& name, const std::vector<std::uint8_t>& bytes,
-                      IDirect3DBaseTexture9** texture) {
+HRESULT createTexture(IDirect3DDevice9* device, const std::wstring& name,
+                      const std::vector<std::uint8_t>& bytes, IDirect3DBaseTexture9** texture) {
     const std::wstring suffix = name.size() >= suffixLength ? name.substr(name.size() - suffixLength) : L"";
     const auto size = static_cast<UINT>(bytes.size());
     if (suffix == L".c.dds") {
@@ -72,8 +73,8 @@ int ResourceManager::loadEffect(std::wstring name, ID3DXEffect** effect, int* in
         *effect = nullptr;
         return effectUnavailable;
     }
-    if (FAILED(D3DXCreateEffect(device, member.data(), static_cast<UINT>(member.size()), effectDefines, nullptr, 0,
-                                nullptr, effect, nullptr))) {
+    if (FAILED(D3DXCreateEffect(device, member.data(), static_cast<UINT>(member.size()), effectDefines,
+                                nullptr, 0, nullptr, effect, nullptr))) {
         *effect = nullptr;
         return effectUnavailable;
     }

@@ -16,8 +16,10 @@ int ShaderManager::load(std::wstring fileName) {
     case ResourceManager::effectCreated:
         effects.push_back({fileName, effect});
         return static_cast<int>(effects.size()) - 1;
-    case ResourceManager::effectCached: return index;
-    default: return -1;
+    case ResourceManager::effectCached:
+        return index;
+    default:
+        return -1;
     }
 }
 
@@ -28,12 +30,20 @@ UINT ShaderManager::beginTechnique(int id, const char* technique, UINT* passes, 
     return *passes;
 }
 
-HRESULT ShaderManager::beginPass(int id, UINT pass) { return effectOf(id)->BeginPass(pass); }
+HRESULT ShaderManager::beginPass(int id, UINT pass) {
+    return effectOf(id)->BeginPass(pass);
+}
 
-HRESULT ShaderManager::endPass(int id) { return effectOf(id)->EndPass(); }
+HRESULT ShaderManager::endPass(int id) {
+    return effectOf(id)->EndPass();
+}
 
-HRESULT ShaderManager::end(int id) { return effectOf(id)->End(); }
+HRESULT ShaderManager::end(int id) {
+    return effectOf(id)->End();
+}
 
-ID3DXEffect* ShaderManager::getEffect(int id) { return effectOf(id); }
+ID3DXEffect* ShaderManager::getEffect(int id) {
+    return effectOf(id);
+}
 
 } // namespace VAREVOZAZ

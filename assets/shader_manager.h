@@ -26,7 +26,9 @@ public:
 
 private:
     ShaderManager() = default;
-    ID3DXEffect* effectOf(int id) { return static_cast<ID3DXEffect*>(effects[static_cast<std::size_t>(id)].handle); }
+    ID3DXEffect* effectOf(int id) {
+        return static_cast<ID3DXEffect*>(effects[static_cast<std::size_t>(id)].handle);
+    }
 
     std::vector<NameHandleRecord> effects; // position = id
 };

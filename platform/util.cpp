@@ -60,8 +60,8 @@ const float* Util::randomTable(int& count) const {
 }
 
 bool Util::createQuad() {
-    if (failed(device_->CreateVertexBuffer(sizeof quadCorners, D3DUSAGE_WRITEONLY, 0, D3DPOOL_DEFAULT, &quadVertices,
-                                           nullptr)))
+    if (failed(device_->CreateVertexBuffer(sizeof quadCorners, D3DUSAGE_WRITEONLY, 0, D3DPOOL_DEFAULT,
+                                           &quadVertices, nullptr)))
         return false;
     fill(quadVertices, quadCorners, sizeof quadCorners);
     if (failed(device_->CreateIndexBuffer(sizeof quadIndexValues, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16,
@@ -83,14 +83,14 @@ HRESULT Util::init(IDirect3DDevice9* device) {
         return E_FAIL;
     if (failed(device_->CreateCubeTexture(cubeEdge, 1, D3DUSAGE_RENDERTARGET, D3DFMT_R32F, D3DPOOL_DEFAULT,
                                           &cubeDepth, nullptr)) ||
-        failed(device_->CreateCubeTexture(cubeEdge, 1, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT,
-                                          &cubeColour, nullptr)) ||
-        failed(device_->CreateDepthStencilSurface(cubeEdge, cubeEdge, D3DFMT_D24S8, D3DMULTISAMPLE_NONE, 0, TRUE,
-                                                  &depth512, nullptr)) ||
-        failed(device_->CreateDepthStencilSurface(bigTargetEdge, bigTargetEdge, D3DFMT_D24S8, D3DMULTISAMPLE_NONE,
-                                                  0, TRUE, &depth1024, nullptr)) ||
-        failed(D3DXCreateTexture(device_, bigTargetEdge, bigTargetEdge, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8B8G8R8,
-                                 D3DPOOL_DEFAULT, &colour1024)) ||
+        failed(device_->CreateCubeTexture(cubeEdge, 1, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8,
+                                          D3DPOOL_DEFAULT, &cubeColour, nullptr)) ||
+        failed(device_->CreateDepthStencilSurface(cubeEdge, cubeEdge, D3DFMT_D24S8, D3DMULTISAMPLE_NONE, 0,
+                                                  TRUE, &depth512, nullptr)) ||
+        failed(device_->CreateDepthStencilSurface(bigTargetEdge, bigTargetEdge, D3DFMT_D24S8,
+                                                  D3DMULTISAMPLE_NONE, 0, TRUE, &depth1024, nullptr)) ||
+        failed(D3DXCreateTexture(device_, bigTargetEdge, bigTargetEdge, 1, D3DUSAGE_RENDERTARGET,
+                                 D3DFMT_A8B8G8R8, D3DPOOL_DEFAULT, &colour1024)) ||
         failed(D3DXCreateTexture(device_, bigTargetEdge, bigTargetEdge, 1, D3DUSAGE_RENDERTARGET, D3DFMT_R32F,
                                  D3DPOOL_DEFAULT, &shadow1024)))
         return E_FAIL;

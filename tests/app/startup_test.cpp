@@ -16,7 +16,7 @@ namespace {
 constexpr int modeWidth = 1280;
 constexpr int modeHeight = 1024;
 constexpr int ringCentreX = 640;
-constexpr int ringCentreY = 512;        // the 720-row picture starts at row 152
+constexpr int ringCentreY = 512;          // the 720-row picture starts at row 152
 constexpr float ringMiddleRadius = 68.8f; // between the inner (64) and outer (73.6) edges
 
 class Startup : public ::testing::Test {
@@ -35,8 +35,9 @@ protected:
                 choices.modeIndex = static_cast<std::int32_t>(i);
         ASSERT_GE(choices.modeIndex, 0) << "the off-screen display offers 1280x1024";
         choices.vsync = true;
-        choices.showWindow = CreateWindowExW(0, L"Demo", L"Vostra by Ostrelin", WS_CAPTION | WS_SYSMENU, 0, 0,
-                                             modeWidth + 8, modeHeight + 28, nullptr, nullptr, nullptr, nullptr);
+        choices.showWindow =
+            CreateWindowExW(0, L"Demo", L"Vostra by Ostrelin", WS_CAPTION | WS_SYSMENU, 0, 0, modeWidth + 8,
+                            modeHeight + 28, nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(choices.showWindow, nullptr);
     }
     void TearDown() override { delete app; }
@@ -64,7 +65,8 @@ protected:
 } // namespace
 
 TEST_F(Startup, InitSucceedsAndDrawsOneStepPerUnitOfWork) {
-    ASSERT_EQ(app->init(choices), 0) << "last error: " << std::string(app->lastErrorText().begin(), app->lastErrorText().end());
+    ASSERT_EQ(app->init(choices), 0) << "last error: "
+                                     << std::string(app->lastErrorText().begin(), app->lastErrorText().end());
     EXPECT_TRUE(app->lastErrorText().empty());
     // Noise textures 9, picture and half-size targets 6, depth-stencil 1, radial targets 2, music 1.
     EXPECT_EQ(app->loadingStepsDrawn(), 19u);

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # End-to-end run of the real program under Xvfb, driven with xdotool.
 # Usage: show_e2e.sh VOSTRA SCENARIO OUTPUT_DIR
-#   start   Start in a window, see the show window, Escape ends it
-#   exit    Exit in the dialog: no show window, exit code 0
-#   close   Start, then the window's close button ends the show
+#   start      Start in a window with the music, see the show window, Escape ends it
+#   exit       Exit in the dialog: no show window, exit code 0
+#   close      Start, then the window's close button ends the show
+#   nomusic    Start with "Music" on and no vostra.mp3: one message, no "Init error", exit code 0
 #   nodisplay  no X display at all: one clear message, exit code 0
+# The soundtrack is taken from beside VOSTRA, as the demo is run.
 set -euo pipefail
 vostra=$(realpath "$1")
 scenario=$2
@@ -15,6 +17,9 @@ work=$(mktemp -d)
 trap 'kill ${app:-} ${xvfb:-} 2>/dev/null || true; rm -rf "$work"' EXIT
 cd "$work"
 export SDL_AUDIODRIVER=dummy
+if [ "$scenario" != nomusic ] && [ -f "$(dirname "$vostra")/vostra.mp3" ]; then
+    cp "$(dirname "$vostra")/vostra.mp3" .
+fi
 
 fail() { echo "FAIL ($scenario): $*" >&2; exit 1; }
 
@@ -69,6 +74,19 @@ eval "$(xdotool getwindowgeometry --shell "$dialog")"
 xdotool mousemove $((X + 20)) $((Y + 48)) click 1 # "&Fullscreen" off: the show runs in a window
 xdotool key Return                                 # Start
 show=$(window_named "Vostra by Ostrelin") || fail "no show window"
+
+if [ "$scenario" = nomusic ]; then
+    box=$(window_named "Failed") || fail "no message"
+    import -window root "$out/$scenario-message.png"
+    xdotool windowfocus --sync "$box"
+    xdotool key Return
+    # A second message ("Init error") would keep the process waiting for its OK.
+    for _ in $(seq 50); do kill -0 $app 2>/dev/null || break; sleep 0.1; done
+    kill -0 $app 2>/dev/null && fail "still running after the message: a second message is up"
+    wait $app || { code=$?; cat stderr.txt >&2; fail "exit code $code"; }
+    app=
+    exit 0
+fi
 sleep 2
 import -window root "$out/$scenario-show.png"
 size=$(xwininfo -id "$show" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')

@@ -14,8 +14,9 @@ struct Size {
     UINT width, height;
 };
 
-constexpr Size commonSizes[] = {{640, 480},   {800, 600},   {1024, 768},  {1280, 720},  {1280, 1024}, {1366, 768},
-                                {1600, 900},  {1680, 1050}, {1920, 1080}, {2560, 1080}, {2560, 1440}, {3840, 2160}};
+constexpr Size commonSizes[] = {{640, 480},   {800, 600},   {1024, 768},  {1280, 720},
+                                {1280, 1024}, {1366, 768},  {1600, 900},  {1680, 1050},
+                                {1920, 1080}, {2560, 1080}, {2560, 1440}, {3840, 2160}};
 
 } // namespace
 
@@ -31,6 +32,8 @@ std::vector<D3DDISPLAYMODE> virtualDisplayModes() {
     return modes;
 }
 
-D3DDISPLAYMODE virtualDesktopMode() { return {1920, 1080, virtualRefreshHz, D3DFMT_X8R8G8B8}; }
+D3DDISPLAYMODE virtualDesktopMode() {
+    return {1920, 1080, virtualRefreshHz, D3DFMT_X8R8G8B8};
+}
 
 } // namespace d3d9port
