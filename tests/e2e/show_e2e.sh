@@ -26,7 +26,7 @@ fail() { echo "FAIL ($scenario): $*" >&2; exit 1; }
 # xdotool cannot read the UTF-8 titles SDL sets; xwininfo can.
 window_named() {
     local id
-    for _ in $(seq 200); do
+    for _ in $(seq 600); do
         id=$(xwininfo -root -tree -int 2>/dev/null | grep -F "\"$1\":" | awk '{print $1}' | head -n 1)
         [ -n "$id" ] && { echo "$id"; return 0; }
         sleep 0.1
@@ -81,7 +81,7 @@ if [ "$scenario" = nomusic ]; then
     xdotool windowfocus --sync "$box"
     xdotool key Return
     # A second message ("Init error") would keep the process waiting for its OK.
-    for _ in $(seq 50); do kill -0 $app 2>/dev/null || break; sleep 0.1; done
+    for _ in $(seq 200); do kill -0 $app 2>/dev/null || break; sleep 0.1; done
     kill -0 $app 2>/dev/null && fail "still running after the message: a second message is up"
     wait $app || { code=$?; cat stderr.txt >&2; fail "exit code $code"; }
     app=
@@ -93,14 +93,20 @@ size=$(xwininfo -id "$show" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w
 echo "show window: $size"
 [ "$size" = 1280x1024 ] || fail "show window is $size, not the chosen 1280x1024"
 
-if [ "$scenario" = start ]; then
-    xdotool windowfocus --sync "$show"
-    xdotool key Escape
-else
+# Escape counts only once the start-up has finished, which a loaded machine can delay: press it
+# every second until the show ends. A close request waits in the queue, so one is enough.
+if [ "$scenario" = close ]; then
     /usr/bin/python3 "$here/close_window.py" "$show"
 fi
-for _ in $(seq 100); do kill -0 $app 2>/dev/null || break; sleep 0.1; done
-kill -0 $app 2>/dev/null && fail "still running after the show should have ended"
+for _ in $(seq 60); do
+    kill -0 $app 2>/dev/null || break
+    if [ "$scenario" = start ]; then
+        xdotool windowfocus --sync "$show" 2>/dev/null || true
+        xdotool key Escape
+    fi
+    sleep 1
+done
+kill -0 $app 2>/dev/null && fail "still running a minute after the show should have ended"
 wait $app || { code=$?; cat stderr.txt >&2; fail "exit code $code"; }
 app=
 if grep -q . stderr.txt; then cat stderr.txt; fi

@@ -120,10 +120,16 @@ HRESULT Device::CreateRenderTarget(UINT width, UINT height, D3DFORMAT format, D3
     if (FAILED(nullOut(surface)))
         return D3DERR_INVALIDCALL;
     const FormatInfo* info = findFormat(format);
+    if (info == nullptr || !info->renderable)
+        return D3DERR_INVALIDCALL;
+    return createSurfaceOfItsOwn(width, height, *info, multiSample, D3DUSAGE_RENDERTARGET, surface);
+}
+
+HRESULT Device::createSurfaceOfItsOwn(UINT width, UINT height, const FormatInfo& info,
+                                      D3DMULTISAMPLE_TYPE multiSample, DWORD usage, IDirect3DSurface9** surface) {
     const UINT limit = UINT(limits_.maxTextureSize);
-    if (info == nullptr || !info->renderable || width == 0 || height == 0 || width > limit ||
-        height > limit || multiSample == D3DMULTISAMPLE_NONMASKABLE ||
-        multiSample > D3DMULTISAMPLE_16_SAMPLES)
+    if (width == 0 || height == 0 || width > limit || height > limit ||
+        multiSample == D3DMULTISAMPLE_NONMASKABLE || multiSample > D3DMULTISAMPLE_16_SAMPLES)
         return D3DERR_INVALIDCALL;
     const GLsizei samples = sampleCount(multiSample);
     const TextureShape shape{samples > 0 ? GLenum(GL_TEXTURE_2D_MULTISAMPLE) : GLenum(GL_TEXTURE_2D),
@@ -132,10 +138,10 @@ HRESULT Device::CreateRenderTarget(UINT width, UINT height, D3DFORMAT format, D3
                              1,
                              1,
                              samples};
-    std::unique_ptr<TextureStorage> storage = TextureStorage::create(*this, *info, shape, false);
+    std::unique_ptr<TextureStorage> storage = TextureStorage::create(*this, info, shape, false);
     if (!storage)
         return D3DERR_NOTAVAILABLE;
-    *surface = new Surface(*this, std::move(storage), D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT);
+    *surface = new Surface(*this, std::move(storage), usage, D3DPOOL_DEFAULT);
     return D3D_OK;
 }
 
@@ -145,23 +151,9 @@ HRESULT Device::CreateDepthStencilSurface(UINT width, UINT height, D3DFORMAT for
     if (FAILED(nullOut(surface)))
         return D3DERR_INVALIDCALL;
     const FormatInfo* info = findFormat(format);
-    const UINT limit = UINT(limits_.maxTextureSize);
-    if (info == nullptr || info->kind != FormatKind::Depth || width == 0 || height == 0 || width > limit ||
-        height > limit || multiSample == D3DMULTISAMPLE_NONMASKABLE ||
-        multiSample > D3DMULTISAMPLE_16_SAMPLES)
+    if (info == nullptr || info->kind != FormatKind::Depth)
         return D3DERR_INVALIDCALL;
-    const GLsizei samples = sampleCount(multiSample);
-    const TextureShape shape{samples > 0 ? GLenum(GL_TEXTURE_2D_MULTISAMPLE) : GLenum(GL_TEXTURE_2D),
-                             width,
-                             height,
-                             1,
-                             1,
-                             samples};
-    std::unique_ptr<TextureStorage> storage = TextureStorage::create(*this, *info, shape, false);
-    if (!storage)
-        return D3DERR_NOTAVAILABLE;
-    *surface = new Surface(*this, std::move(storage), D3DUSAGE_DEPTHSTENCIL, D3DPOOL_DEFAULT);
-    return D3D_OK;
+    return createSurfaceOfItsOwn(width, height, *info, multiSample, D3DUSAGE_DEPTHSTENCIL, surface);
 }
 
 HRESULT Device::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,

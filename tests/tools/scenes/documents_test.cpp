@@ -152,8 +152,8 @@ TEST_P(GeneratedDocument, HasNoEmptyElementThatHidesContentFromTheShowsReader) {
 }
 
 TEST_P(GeneratedDocument, ValidatesAgainstTheColladaSchema) {
-    std::string schema = std::string(VOSTRA_COLLADA_SCHEMA_DIR) + "/collada_schema_1_4_1.xsd";
-    ASSERT_TRUE(std::filesystem::exists(schema)) << schema << " is missing: set VOSTRA_COLLADA_SCHEMA_DIR";
+    if (std::string(VOSTRA_COLLADA_SCHEMA_DIR).empty())
+        GTEST_SKIP() << "no shared/collada folder beside the repository (set VOSTRA_SHARED_COLLADA_DIR)";
     auto result = runCommand(validate(GetParam()));
     EXPECT_EQ(result.exitCode, 0) << result.output;
     EXPECT_NE(result.output.find("validates"), std::string::npos) << result.output;
@@ -181,6 +181,8 @@ INSTANTIATE_TEST_SUITE_P(Staged, GeneratedDocument, testing::ValuesIn(split(VOST
 // one that other COLLADA readers load.
 TEST(Base64Documents, AreNotSchemaValidAndAssimpRefusesThem) {
     tools_test::ScratchFile file("sample_base64.dae");
+    if (std::string(VOSTRA_COLLADA_SCHEMA_DIR).empty())
+        GTEST_SKIP() << "no shared/collada folder beside the repository (set VOSTRA_SHARED_COLLADA_DIR)";
     const std::string& path = file.path();
     auto written =
         runCommand(shellQuoted(VOSTRA_SAMPLE_SCENE_PROGRAM) + " " + shellQuoted(path) + " --base64");
