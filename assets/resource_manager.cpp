@@ -4,6 +4,7 @@
 #include "descramble.h"
 
 #include "app/demo_app.h"
+#include "platform/util.h"
 
 #include <shlwapi.h>
 
@@ -18,7 +19,7 @@ constexpr int packedArchiveId = 105;
 
 } // namespace
 
-ResourceManager::ResourceManager() : app(DemoApp::instance()), device(demoDevice) {
+ResourceManager::ResourceManager() : app(DemoApp::instance()), device(VAREVOZAZ::Util::instance()->device()) {
     loadPackedResource(&archive, packedArchiveId);
 }
 
@@ -57,24 +58,34 @@ int ResourceManager::loadPackedResource(ArchiveBuffer* buffer, int id) {
 int ResourceManager::descramble(std::uint8_t* data, std::uint32_t length) {
     for (int pass = 1; pass <= 3; ++pass) {
         descramblePass(data, length, pass);
-        if (app != nullptr)
-            app->loadingStep();
+        step();
     }
     return 0;
 }
 
-IStream* ResourceManager::openStream(std::wstring name) {
-    const int length = WideCharToMultiByte(CP_ACP, 0, name.c_str(), static_cast<int>(name.size()), nullptr, 0,
-                                           nullptr, nullptr);
+void ResourceManager::step() {
+    if (app != nullptr)
+        app->loadingStep();
+}
+
+bool ResourceManager::extractMember(const std::wstring& name, std::vector<std::uint8_t>& bytes) {
+    bytes.clear();
+    const int length = WideCharToMultiByte(CP_ACP, 0, name.c_str(), -1, nullptr, 0, nullptr, nullptr);
     std::vector<char> narrow(static_cast<std::size_t>(length) + 1, 0);
-    WideCharToMultiByte(CP_ACP, 0, name.c_str(), static_cast<int>(name.size()), narrow.data(), length,
-                        nullptr, nullptr);
-    narrow[static_cast<std::size_t>(length)] = 0;
+    WideCharToMultiByte(CP_ACP, 0, name.c_str(), -1, narrow.data(), length, nullptr, nullptr);
 
     std::uint8_t* member = nullptr;
     std::uint32_t size = 0;
     if (extractFile(&member, &size, narrow.data(), &archive, nullptr) == 0)
-        return nullptr;
+        return false;
     const std::unique_ptr<std::uint8_t[]> owned(member);
-    return SHCreateMemStream(member, size);
+    bytes.assign(member, member + size);
+    return true;
+}
+
+IStream* ResourceManager::openStream(std::wstring name) {
+    std::vector<std::uint8_t> member;
+    if (!extractMember(name, member))
+        return nullptr;
+    return SHCreateMemStream(member.data(), static_cast<UINT>(member.size()));
 }

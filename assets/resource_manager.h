@@ -3,13 +3,16 @@
 // process and hands out its members.
 
 #include "archive_buffer.h"
+#include "name_handle_record.h"
 
 #include <d3d9.h>
+#include <d3dx9.h>
 #include <objidl.h>
 #include <windows.h>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class DemoApp;
 
@@ -29,12 +32,30 @@ public:
     // has no such member.
     IStream* openStream(std::wstring name);
 
+    // The texture of that member, made once: a cube for names ending ".c.dds", a volume for ".3.dds"
+    // (both case-sensitive), else 2D. False when the member is missing or not an image.
+    bool loadTexture(std::wstring name, IDirect3DBaseTexture9** texture);
+
+    // Results of loadEffect.
+    enum EffectLoad { effectCreated = 0, effectCached = 1, effectUnavailable = 2 };
+    // The compiled effect of that member; on a cache hit *index is its position in the cache.
+    int loadEffect(std::wstring name, ID3DXEffect** effect, int* index);
+
+    // The post-load hook at the end of the start-up; there is nothing left to do then.
+    void postLoad() {}
+
     const ArchiveBuffer& archiveBuffer() const { return archive; }
 
 private:
     ResourceManager();
 
+    // A member's bytes, or an empty buffer when the archive does not hold it.
+    bool extractMember(const std::wstring& name, std::vector<std::uint8_t>& bytes);
+    void step();
+
     DemoApp* app = nullptr;             // its loadingStep follows each unit of loading work
+    std::vector<NameHandleRecord> effectCache;  // in creation order; the shader manager's ids
+    std::vector<NameHandleRecord> textureCache; // in creation order
     IDirect3DDevice9* device = nullptr; // the application's device; not reference-counted here
     ArchiveBuffer archive;              // the unscrambled resource, owned for the life of the process
 };

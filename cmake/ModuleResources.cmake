@@ -6,8 +6,8 @@
 #
 # <type> is a string type name such as G, or one of the integer types DIALOG, ICON, GROUP_ICON.
 # Creates an object library (linked whole, wherever it stands in the link line) holding every file byte for byte (assembler .incbin) and the table
-# that FindResourceW searches. Link exactly one such library into an executable that uses
-# resources; port/win32's win32_no_resources is the empty table for programs without any.
+# that FindResourceW searches. Link at most one such library into an executable; one without any
+# has no resources.
 
 set(_MODULE_RESOURCE_TYPE_DIALOG 5)
 set(_MODULE_RESOURCE_TYPE_ICON 3)

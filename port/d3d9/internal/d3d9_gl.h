@@ -19,6 +19,10 @@
 //   with SetRenderState. The draw binds what changed. Do not bind textures, samplers, framebuffers,
 //   vertex arrays or change GL render state directly: the device caches that state.
 // - Image units, GL_PIXEL_PACK_BUFFER and GL_PIXEL_UNPACK_BUFFER must be left unbound.
+// - Alpha testing has no core GL state: the device stores D3DRS_ALPHATESTENABLE, D3DRS_ALPHAFUNC and
+//   D3DRS_ALPHAREF but does not apply them; a program that needs it reads them with GetRenderState
+//   and discards in its fragment shader.
+// - Tests make a device with tests/port/d3d9/offscreen_device.h (target d3d9_test_device).
 
 #include <d3d9.h>
 

@@ -1,5 +1,7 @@
 #include "device.h"
 
+#include <win32_sdl.h>
+
 #include "diagnostics.h"
 #include "textures.h"
 
@@ -12,9 +14,9 @@ namespace {
 constexpr GLint contextMajor = 4;
 constexpr GLint contextMinor = 5;
 
-// Direct3D front faces are clockwise on screen. With the upper-left origin, GL measures winding in
-// window coordinates whose y runs down the image, where a screen-clockwise triangle has positive area.
-constexpr GLenum clockwiseWinding = GL_CCW;
+// Direct3D front faces are clockwise on screen. GL measures winding in normalised device coordinates
+// (y up), and upper-left clip control leaves that as it is, so GL's clockwise is the screen's.
+constexpr GLenum clockwiseWinding = GL_CW;
 
 int swapInterval(UINT presentationInterval) {
     return presentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1;
@@ -102,6 +104,7 @@ HRESULT Device::create(SDL_Window* window, D3DPRESENT_PARAMETERS& parameters, ID
 Device::Device(SDL_Window* window, SDL_GLContext context, const D3DPRESENT_PARAMETERS& parameters)
     : window_(window), context_(context), parameters_(parameters),
       renderStates_(defaultRenderStates(parameters.EnableAutoDepthStencil != FALSE)) {
+    win32port::holdSdlWindow(window_);
     setUpContext();
     samplerStates_.fill(defaultSamplerStates());
     glCreateSamplers(GLsizei(samplers_.size()), samplers_.data());
@@ -149,6 +152,7 @@ Device::~Device() {
     framebuffers_.deleteAll(gl_);
     glDeleteSamplers(GLsizei(samplers_.size()), samplers_.data());
     SDL_GL_DeleteContext(context_);
+    win32port::releaseSdlWindow(window_);
 }
 
 HRESULT Device::QueryInterface(REFIID, void** object) {

@@ -190,7 +190,8 @@ private:
     VertexDeclaration* declaration_ = nullptr; // holds a reference
     DWORD fvf_ = 0;
     GLuint program_ = 0;
-    GLuint framebuffer_ = 0; // of the current targets, valid unless dirtyFramebuffer is set
+    bool lastInstancing_ = false; // whether the vertex input was last set up for an instanced draw
+    GLuint framebuffer_ = 0;      // of the current targets, valid unless dirtyFramebuffer is set
     unsigned dirty_ = dirtyAll;
     unsigned dirtyTextures_ = ~0u; // bit per stage
     unsigned dirtySamplers_ = ~0u; // bit per stage

@@ -157,7 +157,6 @@ UINT Device::instanceCount() const {
 
 bool Device::flushVertexInput(bool instancing) {
     VertexDeclaration& declaration = *declaration_;
-    gl_.vertexArray(declaration.vertexArray());
     for (unsigned used = declaration.usedStreams(); used != 0; used &= used - 1) {
         const unsigned stream = unsigned(std::countr_zero(used));
         const StreamSource& source = streams_[stream];
@@ -194,12 +193,15 @@ bool Device::flush(bool instancing) {
         flushBlend();
     if ((dirty_ & dirtyStencil) != 0)
         flushStencil();
+    const bool inputChanged = (dirty_ & dirtyVertexInput) != 0 || instancing != lastInstancing_;
     dirty_ = 0;
     flushTextures();
-    if (!flushVertexInput(instancing)) {
+    gl_.vertexArray(declaration_->vertexArray());
+    if (inputChanged && !flushVertexInput(instancing)) {
         dirty_ |= dirtyVertexInput;
         return false;
     }
+    lastInstancing_ = instancing;
     gl_.program(program_);
     markTargetsWritten();
     return true;

@@ -152,6 +152,8 @@ HRESULT Device::SetStreamSource(UINT stream, IDirect3DVertexBuffer9* buffer, UIN
     if (stream >= streamCount || (buffer != nullptr && ours == nullptr))
         return D3DERR_INVALIDCALL;
     StreamSource& source = streams_[stream];
+    if (source.buffer == ours && source.offset == offset && source.stride == stride)
+        return D3D_OK;
     hold(source.buffer, ours);
     source.offset = offset;
     source.stride = stride;
@@ -172,6 +174,8 @@ HRESULT Device::SetStreamSourceFreq(UINT stream, UINT setting) {
     const bool instanced = (setting & D3DSTREAMSOURCE_INSTANCEDATA) != 0;
     if (stream >= streamCount || (indexed && instanced) || (stream == 0 && instanced) || setting == 0)
         return D3DERR_INVALIDCALL;
+    if (streams_[stream].frequency == setting)
+        return D3D_OK;
     streams_[stream].frequency = setting;
     dirty_ |= dirtyVertexInput;
     return D3D_OK;
@@ -188,6 +192,8 @@ HRESULT Device::SetIndices(IDirect3DIndexBuffer9* indices) {
     IndexBuffer* ours = portIndexBuffer(indices);
     if (indices != nullptr && ours == nullptr)
         return D3DERR_INVALIDCALL;
+    if (ours == indices_)
+        return D3D_OK;
     hold(indices_, ours);
     dirty_ |= dirtyVertexInput;
     return D3D_OK;

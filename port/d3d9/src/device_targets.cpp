@@ -93,7 +93,8 @@ HRESULT Device::GetBackBuffer(UINT swapChain, UINT backBuffer, D3DBACKBUFFER_TYP
     if (surface == nullptr)
         return D3DERR_INVALIDCALL;
     *surface = nullptr;
-    if (swapChain != 0 || backBuffer > parameters_.BackBufferCount || type != D3DBACKBUFFER_TYPE_MONO)
+    if (swapChain != 0 || backBuffer >= std::max(1u, parameters_.BackBufferCount) ||
+        type != D3DBACKBUFFER_TYPE_MONO)
         return D3DERR_INVALIDCALL;
     *surface = backBuffer_;
     backBuffer_->AddRef();

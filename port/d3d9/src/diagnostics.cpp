@@ -22,6 +22,7 @@ ReportedTexts& reportedTexts() {
     return reported;
 }
 
+#ifndef NDEBUG
 void GLAPIENTRY glMessage(GLenum source, GLenum type, GLuint, GLenum severity, GLsizei, const GLchar* text,
                           const void*) {
     if (severity == GL_DEBUG_SEVERITY_NOTIFICATION)
@@ -29,6 +30,7 @@ void GLAPIENTRY glMessage(GLenum source, GLenum type, GLuint, GLenum severity, G
     const char* kind = type == GL_DEBUG_TYPE_ERROR ? "error" : "message";
     std::fprintf(stderr, "d3d9: GL %s (source 0x%x): %s\n", kind, source, text);
 }
+#endif
 
 } // namespace
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 class Adapter : public testing::Test {
@@ -118,6 +120,62 @@ TEST_F(Adapter, RefusesBadDeviceParametersWithoutCrashing) {
     IDirect3DDevice9* device = nullptr;
     EXPECT_EQ(direct3d->CreateDevice(0, D3DDEVTYPE_REF, window, 0, &p, &device), D3DERR_NOTAVAILABLE);
     EXPECT_EQ(direct3d->CreateDevice(0, D3DDEVTYPE_HAL, window, 0, nullptr, &device), D3DERR_INVALIDCALL);
+    DestroyWindow(window);
+}
+
+TEST_F(Adapter, CreatesAFullScreenDeviceInADisplayMode) {
+    HWND window = d3d9test::createWindow(32, 32);
+    ASSERT_NE(window, nullptr);
+    D3DDISPLAYMODE mode{};
+    ASSERT_EQ(direct3d->EnumAdapterModes(0, D3DFMT_X8R8G8B8, 0, &mode), D3D_OK);
+    D3DPRESENT_PARAMETERS p = windowedParameters(window);
+    p.Windowed = FALSE;
+    p.BackBufferWidth = mode.Width;
+    p.BackBufferHeight = mode.Height;
+    p.FullScreen_RefreshRateInHz = mode.RefreshRate;
+    p.PresentationInterval = D3DPRESENT_INTERVAL_DEFAULT;
+    IDirect3DDevice9* device = nullptr;
+    ASSERT_EQ(
+        direct3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_HARDWARE_VERTEXPROCESSING, &p, &device),
+        D3D_OK);
+    EXPECT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0), D3D_OK);
+    EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    EXPECT_EQ(device->Release(), 0u);
+    DestroyWindow(window);
+}
+
+TEST_F(Adapter, CreatesAMultisampledDeviceWhenGlOffersSamples) {
+    DWORD levels = 0;
+    if (FAILED(direct3d->CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, TRUE,
+                                                    D3DMULTISAMPLE_4_SAMPLES, &levels)))
+        GTEST_SKIP() << "no 4-sample support";
+    EXPECT_EQ(levels, 1u);
+    HWND window = d3d9test::createWindow(32, 32);
+    D3DPRESENT_PARAMETERS p = windowedParameters(window);
+    p.MultiSampleType = D3DMULTISAMPLE_4_SAMPLES;
+    IDirect3DDevice9* device = nullptr;
+    ASSERT_EQ(direct3d->CreateDevice(0, D3DDEVTYPE_HAL, window, 0, &p, &device), D3D_OK);
+    ASSERT_EQ(
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, D3DCOLOR_XRGB(0, 128, 255), 1.0f, 0),
+        D3D_OK);
+    IDirect3DSurface9* back = nullptr;
+    device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
+    D3DSURFACE_DESC desc{};
+    back->GetDesc(&desc);
+    EXPECT_EQ(desc.MultiSampleType, D3DMULTISAMPLE_4_SAMPLES);
+    const auto pixels = d3d9test::readRgba(back);
+    EXPECT_EQ(d3d9test::pixel(pixels, 32, 16, 16), 0x0080FFFFu) << "read back through a resolve";
+    IDirect3DSurface9* plain = nullptr;
+    ASSERT_EQ(
+        device->CreateRenderTarget(16, 16, D3DFMT_A8R8G8B8, D3DMULTISAMPLE_NONE, 0, FALSE, &plain, nullptr),
+        D3D_OK);
+    EXPECT_EQ(device->StretchRect(back, nullptr, plain, nullptr, D3DTEXF_LINEAR), D3D_OK)
+        << "resolve and scale";
+    EXPECT_EQ(d3d9test::pixel(d3d9test::readRgba(plain), 16, 8, 8), 0x0080FFFFu);
+    EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    plain->Release();
+    back->Release();
+    EXPECT_EQ(device->Release(), 0u);
     DestroyWindow(window);
 }
 
