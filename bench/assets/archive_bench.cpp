@@ -168,6 +168,8 @@ BENCHMARK(BM_Pack)->Unit(benchmark::kMillisecond)->Iterations(1);
 // Prints the decoding speed ratio once both decoders have run.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    RatioReporter() : ConsoleReporter(OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             // Processor seconds per iteration: our own for the reader, unar's (manual time) for unar.

@@ -1,5 +1,7 @@
 #include "lz_parse.h"
 
+#include "huffman_builder.h"
+
 #include <algorithm>
 
 using namespace Rar20;
@@ -8,8 +10,7 @@ namespace {
 
 constexpr int maxMatch = 257;                 // every match code can carry this length
 constexpr std::int64_t maxDistance = 0xFFF00; // a little inside the window
-constexpr int maxChain = 96;
-constexpr int literalBits = 9; // the price of a literal, for weighing matches
+constexpr int maxChain = 256;
 
 enum class Kind { literal, last, old, shortMatch, fresh };
 
@@ -18,9 +19,10 @@ struct Candidate {
     int length = 1;
     std::uint32_t distance = 0;
     int historyIndex = 0; // old: 1 … 4 back in the ring
-    int cost = literalBits;
+    int gain = 0;         // bits saved against coding the same bytes as literals
 
-    int gain() const { return kind == Kind::literal ? 0 : length * literalBits - cost; }
+    Candidate() = default;
+    Candidate(Kind k, int n, std::uint32_t d, int r) : kind(k), length(n), distance(d), historyIndex(r) {}
 };
 
 template <std::size_t N>
@@ -38,21 +40,31 @@ int matchLength(const std::uint8_t* data, std::int64_t pos, std::int64_t from, i
     return n;
 }
 
-// Rough prices in bits, from typical code lengths; they only rank candidates.
-int freshCost(int length, std::uint32_t distance) {
+int freshCost(const LzPrices& p, int length, std::uint32_t distance) {
     const std::uint32_t v = static_cast<std::uint32_t>(length) - 3 - newMatchBonus(distance);
-    return 8 + lengthBits[slotOf(lengthBase, v)] + 5 + distanceBits[slotOf(distanceBase, distance - 1)];
+    const int k = slotOf(lengthBase, v);
+    const int d = slotOf(distanceBase, distance - 1);
+    return p.ld[firstNewMatch + k] + lengthBits[k] + p.dd[d] + distanceBits[d];
 }
-int oldCost(int length, std::uint32_t distance) {
+int oldCost(const LzPrices& p, int back, int length, std::uint32_t distance) {
     const std::uint32_t v = static_cast<std::uint32_t>(length) - 2 - oldMatchBonus(distance);
-    return 7 + 3 + lengthBits[slotOf(lengthBase, v)];
+    const int k = slotOf(lengthBase, v);
+    return p.ld[repeatLastMatch + back] + p.rd[k] + lengthBits[k];
+}
+int shortCost(const LzPrices& p, std::uint32_t distance) {
+    const int k = slotOf(shortDistanceBase, distance - 1);
+    return p.ld[firstShortMatch + k] + shortDistanceBits[k];
 }
 
 class Parser {
 public:
-    Parser(const std::uint8_t* data, std::int64_t end, std::int64_t firstPos, MatchFinder& finder,
-           Rar20EncoderState& state)
-        : data_(data), end_(end), firstPos_(firstPos), finder_(finder), state_(state) {}
+    Parser(const std::uint8_t* data, std::int64_t start, std::int64_t end, std::int64_t firstPos,
+           MatchFinder& finder, Rar20EncoderState& state, const LzPrices& prices)
+        : data_(data), start_(start), end_(end), firstPos_(firstPos), finder_(finder), state_(state),
+          prices_(prices), literalPrefix_(static_cast<std::size_t>(end - start) + 1, 0) {
+        for (std::int64_t i = start; i < end; ++i)
+            literalPrefix_[i - start + 1] = literalPrefix_[i - start] + prices.ld[data[i]];
+    }
 
     Candidate best(std::int64_t pos) const {
         Candidate best;
@@ -61,19 +73,19 @@ public:
             return best;
         const std::int64_t reach = pos - firstPos_;
         consider(best, historyCandidates(pos, limit, reach));
-        finder_.forEachMatch(
-            data_, pos, limit, firstPos_, std::min(maxDistance, reach), maxChain,
-            [&](std::uint32_t distance, int length) {
-                if (static_cast<std::uint32_t>(length) >= 3 + newMatchBonus(distance))
-                    consider(best, {Kind::fresh, length, distance, 0, freshCost(length, distance)});
-                return true;
-            });
+        finder_.forEachMatch(data_, pos, limit, firstPos_, std::min(maxDistance, reach), maxChain,
+                             [&](std::uint32_t distance, int length) {
+                                 if (static_cast<std::uint32_t>(length) >= 3 + newMatchBonus(distance))
+                                     consider(best, priced({Kind::fresh, length, distance, 0}, pos,
+                                                           freshCost(prices_, length, distance)));
+                                 return true;
+                             });
         if (best.kind == Kind::literal) {
             const std::int64_t at = finder_.lastPair(data_, pos);
-            if (at >= firstPos_ && pos - at <= 256)
-                consider(best, {Kind::shortMatch, 2, static_cast<std::uint32_t>(pos - at), 0,
-                                7 + shortDistanceBits[slotOf(shortDistanceBase,
-                                                             static_cast<std::uint32_t>(pos - at - 1))]});
+            if (at >= firstPos_ && pos - at <= 256) {
+                const auto distance = static_cast<std::uint32_t>(pos - at);
+                consider(best, priced({Kind::shortMatch, 2, distance, 0}, pos, shortCost(prices_, distance)));
+            }
         }
         return best;
     }
@@ -121,8 +133,14 @@ public:
 
 private:
     static void consider(Candidate& best, const Candidate& c) {
-        if (c.gain() > best.gain())
+        if (c.gain > best.gain)
             best = c;
+    }
+
+    Candidate priced(Candidate c, std::int64_t pos, int cost) const {
+        c.gain =
+            static_cast<int>(literalPrefix_[pos - start_ + c.length] - literalPrefix_[pos - start_]) - cost;
+        return c;
     }
 
     Candidate historyCandidates(std::int64_t pos, int limit, std::int64_t reach) const {
@@ -134,25 +152,62 @@ private:
             const int length = matchLength(data_, pos, pos - distance, limit);
             if (r == 1 && distance == state_.lastDist && state_.lastLength >= 2 &&
                 static_cast<std::uint32_t>(length) >= state_.lastLength)
-                consider(best, {Kind::last, static_cast<int>(state_.lastLength), distance, 0, 5});
+                consider(best, priced({Kind::last, static_cast<int>(state_.lastLength), distance, 0}, pos,
+                                      prices_.ld[repeatLastMatch]));
             if (static_cast<std::uint32_t>(length) >= 2 + oldMatchBonus(distance))
-                consider(best, {Kind::old, length, distance, r, oldCost(length, distance)});
+                consider(best, priced({Kind::old, length, distance, r}, pos,
+                                      oldCost(prices_, r, length, distance)));
         }
         return best;
     }
 
     const std::uint8_t* data_;
+    std::int64_t start_;
     std::int64_t end_;
     std::int64_t firstPos_;
     MatchFinder& finder_;
     Rar20EncoderState& state_;
+    const LzPrices& prices_;
+    std::vector<std::int64_t> literalPrefix_; // literal prices summed over the member, from start_
 };
 
 } // namespace
 
+LzPrices LzPrices::typical() {
+    LzPrices p;
+    std::fill(std::begin(p.ld), std::end(p.ld), 8);
+    std::fill(std::begin(p.ld), std::begin(p.ld) + 256, 9);
+    p.ld[repeatLastMatch] = 5;
+    std::fill(std::begin(p.ld) + firstOldDistance, std::begin(p.ld) + newTables, 7);
+    std::fill(std::begin(p.dd), std::end(p.dd), 5);
+    std::fill(std::begin(p.rd), std::end(p.rd), 3);
+    return p;
+}
+
+LzPrices LzPrices::fromTokens(const std::vector<LzToken>& tokens) {
+    std::vector<std::uint32_t> ld(literalCodes, 1), dd(distanceCodes, 1), rd(repeatLengthCodes, 1);
+    for (const LzToken& t : tokens) {
+        ++ld[t.symbol];
+        if (t.subKind == 1)
+            ++dd[t.sub];
+        else if (t.subKind == 2)
+            ++rd[t.sub];
+    }
+    LzPrices p;
+    const auto fill = [](const std::vector<std::uint32_t>& freq, int* out) {
+        const std::vector<std::uint8_t> lengths = buildCodeLengths(freq, maxCodeLength);
+        std::copy(lengths.begin(), lengths.end(), out);
+    };
+    fill(ld, p.ld);
+    fill(dd, p.dd);
+    fill(rd, p.rd);
+    return p;
+}
+
 std::vector<LzToken> parseLz(const std::uint8_t* data, std::int64_t start, std::int64_t end,
-                             std::int64_t firstPos, MatchFinder& finder, Rar20EncoderState& state) {
-    Parser parser(data, end, firstPos, finder, state);
+                             std::int64_t firstPos, MatchFinder& finder, Rar20EncoderState& state,
+                             const LzPrices& prices) {
+    Parser parser(data, start, end, firstPos, finder, state, prices);
     std::vector<LzToken> tokens;
     std::int64_t pos = start;
     Candidate current = parser.best(pos);
@@ -161,8 +216,8 @@ std::vector<LzToken> parseLz(const std::uint8_t* data, std::int64_t start, std::
         Candidate next;
         if (pos + 1 < end)
             next = parser.best(pos + 1);
-        // Lazy step: a literal now is better when the match one byte on gains clearly more.
-        if (current.kind != Kind::literal && next.gain() > current.gain() + literalBits)
+        // Lazy step: a literal now is better when the match one byte on saves more.
+        if (current.kind != Kind::literal && next.gain > current.gain)
             current = Candidate{};
         parser.emit(current, pos, tokens);
         const int length = current.length;

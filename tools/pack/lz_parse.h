@@ -20,6 +20,17 @@ struct LzToken {
     std::uint32_t extra2 = 0;
 };
 
+// Bits per symbol, for weighing one way of coding bytes against another.
+struct LzPrices {
+    int ld[Rar20::literalCodes];
+    int dd[Rar20::distanceCodes];
+    int rd[Rar20::repeatLengthCodes];
+
+    static LzPrices typical();                                      // before anything is known
+    static LzPrices fromTokens(const std::vector<LzToken>& tokens); // the code lengths a parse would get
+};
+
 // Parses data[start, end) (data holds everything before it that the window has seen since firstPos).
 std::vector<LzToken> parseLz(const std::uint8_t* data, std::int64_t start, std::int64_t end,
-                             std::int64_t firstPos, MatchFinder& finder, Rar20EncoderState& state);
+                             std::int64_t firstPos, MatchFinder& finder, Rar20EncoderState& state,
+                             const LzPrices& prices);

@@ -71,7 +71,14 @@ void resetState(Rar20EncoderState& state) {
 
 std::vector<std::uint8_t> Rar20Encoder::encodeLz(std::int64_t start, std::int64_t end,
                                                  Rar20EncoderState& state) {
-    const std::vector<LzToken> tokens = parseLz(stream_.data(), start, end, streamStart_, finder_, state);
+    // Two parses: the first learns what each symbol costs in this member, the second uses it.
+    const MatchFinder::Heads heads = finder_.saveHeads();
+    Rar20EncoderState trial = state;
+    const std::vector<LzToken> first =
+        parseLz(stream_.data(), start, end, streamStart_, finder_, trial, LzPrices::typical());
+    finder_.restoreHeads(heads);
+    const std::vector<LzToken> tokens =
+        parseLz(stream_.data(), start, end, streamStart_, finder_, state, LzPrices::fromTokens(first));
     BitWriter out;
     for (std::size_t i = 0; i < tokens.size(); i += lzBlockTokens)
         writeLzBlock(out, state, tokens.data() + i, std::min(lzBlockTokens, tokens.size() - i));
