@@ -55,6 +55,7 @@ public:
 
     const std::wstring& lastErrorText() const { return lastError; }
     IDirect3DDevice9* direct3dDevice() const { return device; }
+    IDirect3DTexture9* greyNoiseTexture() const { return noiseTexture; }
     IDirect3DTexture9* randomNoiseTexture() const { return randomTexture; }
     IDirect3DSurface9* backBufferSurface() const { return backBuffer; }
     const FrameContext& currentFrame() const { return frameContext; }

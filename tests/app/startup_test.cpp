@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 namespace {
 
@@ -114,4 +115,43 @@ TEST(LoadingRing, ValueAndTriangleCountPerStep) {
     EXPECT_EQ(loadingRingPrimitives(273, 273), 544u);
     EXPECT_FLOAT_EQ(loadingRingValue(400, 273), 0.0f);
     EXPECT_EQ(loadingRingPrimitives(400, 273), 544u);
+}
+
+namespace {
+
+std::vector<std::uint8_t> levelZero(IDirect3DTexture9* texture) {
+    IDirect3DSurface9* surface = nullptr;
+    std::vector<std::uint8_t> pixels;
+    if (SUCCEEDED(texture->GetSurfaceLevel(0, &surface))) {
+        d3d9port::readSurfaceRgba8(surface, pixels);
+        surface->Release();
+    }
+    return pixels;
+}
+
+} // namespace
+
+// Nothing draws from the shared sequence before the noise: its texels are the generator's first
+// outputs mod 255, one per grey texel in row order, then four per colour texel (red, green, blue, alpha).
+TEST_F(Startup, NoiseTexturesHoldTheSequenceInTheirFillingOrder) {
+    ASSERT_EQ(app->init(choices), 0);
+    std::mt19937 reference;
+    std::vector<std::uint32_t> draws(1024 * 1024 + 128 * 128 * 4);
+    for (std::uint32_t& draw : draws)
+        draw = static_cast<std::uint32_t>(reference()) % 255;
+    const std::vector<std::uint8_t> grey = levelZero(app->greyNoiseTexture());
+    ASSERT_EQ(grey.size(), 1024u * 1024u * 4u);
+    for (const std::size_t texel : {std::size_t(0), std::size_t(1), std::size_t(1024), std::size_t(777777),
+                                    std::size_t(1024 * 1024 - 1)}) {
+        EXPECT_EQ(grey[texel * 4], draws[texel]) << texel;
+        EXPECT_EQ(grey[texel * 4 + 2], draws[texel]) << texel;
+    }
+    const std::vector<std::uint8_t> colour = levelZero(app->randomNoiseTexture());
+    ASSERT_EQ(colour.size(), 128u * 128u * 4u);
+    for (const std::size_t texel : {std::size_t(0), std::size_t(129), std::size_t(128 * 128 - 1)}) {
+        const std::size_t first = 1024 * 1024 + texel * 4;
+        EXPECT_EQ(colour[texel * 4 + 0], draws[first + 0]) << "red of " << texel;
+        EXPECT_EQ(colour[texel * 4 + 1], draws[first + 1]) << "green of " << texel;
+        EXPECT_EQ(colour[texel * 4 + 2], draws[first + 2]) << "blue of " << texel;
+    }
 }

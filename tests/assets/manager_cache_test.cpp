@@ -1,0 +1,90 @@
+#include "started_app.h"
+
+#include "assets/resource_manager.h"
+#include "assets/shader_manager.h"
+
+#include <gtest/gtest.h>
+
+using VAREVOZAZ::ShaderManager;
+
+namespace {
+
+class ManagerCache : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(started.initCode, 0); }
+    std::uint32_t steps() const { return started.app->loadingStepsDrawn(); }
+    IDirect3DBaseTexture9* texture(const wchar_t* name, bool expected) {
+        IDirect3DBaseTexture9* made = nullptr;
+        EXPECT_EQ(ResourceManager::instance()->loadTexture(name, &made), expected)
+            << std::wstring(name).size();
+        return made;
+    }
+    StartedApp started;
+};
+
+} // namespace
+
+TEST_F(ManagerCache, ATextureIsMadeOnceAndStepsTheRingOnce) {
+    const std::uint32_t before = steps();
+    IDirect3DBaseTexture9* first = texture(L"sprite.png", true);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(steps(), before + 1);
+    EXPECT_EQ(texture(L"sprite.png", true), first);
+    EXPECT_EQ(steps(), before + 1) << "a cache hit draws no step";
+    IDirect3DBaseTexture9* upper = texture(L"SPRITE.PNG", true);
+    EXPECT_NE(upper, first) << "the archive finds the member whatever the case; the cache compares exactly";
+    EXPECT_EQ(steps(), before + 2);
+}
+
+TEST_F(ManagerCache, TheKindComesFromTheCaseSensitiveSuffix) {
+    EXPECT_EQ(texture(L"cube.c.dds", true)->GetType(), D3DRTYPE_CUBETEXTURE);
+    EXPECT_EQ(texture(L"noise.3.dds", true)->GetType(), D3DRTYPE_VOLUMETEXTURE);
+    EXPECT_EQ(texture(L"s.png", true)->GetType(), D3DRTYPE_TEXTURE) << "shorter than the suffix: 2D";
+    // flat.c.dds holds a 2D image: as a cube it fails; with the suffix in capitals it is a 2D texture.
+    const std::uint32_t before = steps();
+    EXPECT_EQ(texture(L"flat.c.dds", false), nullptr);
+    EXPECT_EQ(texture(L"flat.c.dds", false), nullptr) << "a failure is tried again, and cached never";
+    EXPECT_EQ(steps(), before);
+    EXPECT_EQ(texture(L"flat.C.DDS", true)->GetType(), D3DRTYPE_TEXTURE);
+    IDirect3DBaseTexture9* untouched = reinterpret_cast<IDirect3DBaseTexture9*>(0x1);
+    EXPECT_FALSE(ResourceManager::instance()->loadTexture(L"absent.png", &untouched));
+    EXPECT_EQ(untouched, reinterpret_cast<IDirect3DBaseTexture9*>(0x1))
+        << "a missing member leaves the output";
+}
+
+TEST_F(ManagerCache, EffectIdsAreDenseInFirstLoadOrderAndFailuresTakeNone) {
+    ShaderManager* shaders = ShaderManager::instance();
+    const std::uint32_t before = steps();
+    // "clear_fx" took id 0 during the start-up.
+    EXPECT_EQ(shaders->load(L"plain.fx"), 1);
+    EXPECT_EQ(shaders->load(L"second.fx"), 2);
+    EXPECT_EQ(shaders->load(L"plain.fx"), 1);
+    EXPECT_EQ(shaders->load(L"missing.fx"), -1);
+    EXPECT_EQ(shaders->load(L"broken.fx"), -1);
+    EXPECT_EQ(shaders->load(L"third.fx"), 3);
+    EXPECT_EQ(shaders->load(L"clear_fx"), 0);
+    EXPECT_EQ(steps(), before + 3) << "one step per effect compiled";
+    ID3DXEffect* effect = nullptr;
+    int index = -1;
+    EXPECT_EQ(ResourceManager::instance()->loadEffect(L"second.fx", &effect, &index),
+              ResourceManager::effectCached);
+    EXPECT_EQ(index, 2);
+    EXPECT_EQ(effect, shaders->getEffect(2));
+}
+
+TEST_F(ManagerCache, BeginTechniqueReportsThePassCount) {
+    ShaderManager* shaders = ShaderManager::instance();
+    const int id = shaders->load(L"plain.fx");
+    ASSERT_GE(id, 0);
+    UINT passes = 0;
+    ID3DXEffect* effect = nullptr;
+    EXPECT_EQ(shaders->beginTechnique(id, "One", &passes, &effect), 1u);
+    EXPECT_EQ(effect, shaders->getEffect(id));
+    EXPECT_EQ(shaders->end(id), D3D_OK);
+    EXPECT_EQ(shaders->beginTechnique(id, "Two", &passes, &effect), 2u);
+    for (UINT pass = 0; pass < passes; ++pass) {
+        EXPECT_EQ(shaders->beginPass(id, pass), D3D_OK);
+        EXPECT_EQ(shaders->endPass(id), D3D_OK);
+    }
+    EXPECT_EQ(shaders->end(id), D3D_OK);
+}

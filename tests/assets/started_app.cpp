@@ -1,0 +1,28 @@
+#include "started_app.h"
+
+#include "app/window_procedure.h"
+
+StartedApp::StartedApp() {
+    app = new DemoApp(0.0f);
+    app->enumerateDisplayModes();
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = showWindowProcedure;
+    windowClass.lpszClassName = L"Demo";
+    RegisterClassExW(&windowClass);
+    SetupChoices choices{};
+    choices.vsync = true;
+    choices.modeIndex = -1;
+    for (std::size_t i = 0; i < app->displayModeCount(); ++i)
+        if (app->displayMode(i).Width == 1280 && app->displayMode(i).Height == 1024)
+            choices.modeIndex = static_cast<std::int32_t>(i);
+    if (choices.modeIndex < 0)
+        return;
+    choices.showWindow = CreateWindowExW(0, L"Demo", L"Vostra by Ostrelin", WS_CAPTION | WS_SYSMENU, 0, 0,
+                                         1288, 1048, nullptr, nullptr, nullptr, nullptr);
+    initCode = app->init(choices);
+}
+
+StartedApp::~StartedApp() {
+    delete app;
+}

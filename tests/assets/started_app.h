@@ -1,0 +1,13 @@
+#pragma once
+// A DemoApp started on the off-screen display in a 1280 × 1024 window, music off.
+
+#include "app/demo_app.h"
+
+#include <memory>
+
+struct StartedApp {
+    StartedApp();
+    ~StartedApp();
+    int initCode = -1;
+    DemoApp* app = nullptr;
+};
