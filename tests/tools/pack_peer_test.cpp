@@ -33,7 +33,10 @@ CommandResult run(const std::string& command) {
 }
 
 std::string quoted(const fs::path& p) {
-    return "'" + p.string() + "'";
+    std::string text = "'";
+    text += p.string();
+    text += '\'';
+    return text;
 }
 
 std::vector<std::uint8_t> readAll(const fs::path& p) {

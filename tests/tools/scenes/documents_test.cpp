@@ -136,7 +136,12 @@ void findHidingElements(const xmlNode* n, std::vector<std::string>& found) {
         if (accepted->second.count(nameOf(c)) != 0) {
             findHidingElements(c, found);
         } else if (c->children == nullptr) {
-            found.push_back("<" + nameOf(c) + "/> in <" + nameOf(n) + ">");
+            std::string hiding = "<";
+            hiding += nameOf(c);
+            hiding += "/> in <";
+            hiding += nameOf(n);
+            hiding += '>';
+            found.push_back(hiding);
         }
     }
 }

@@ -424,7 +424,9 @@ void DocumentWriter::animation(const Animation& a) {
     for (const Key& k : keys) {
         times.push_back(k.time);
         values.insert(values.end(), k.value.begin(), k.value.end());
-        interpolations += (interpolations.empty() ? "" : " ") + std::string(name);
+        if (!interpolations.empty())
+            interpolations += ' ';
+        interpolations += name;
     }
     const std::string& id = a.id();
     x_.open("animation", {{"id", id}});
