@@ -4,9 +4,10 @@
 
 namespace win32port {
 
+// Never destroyed: window records outlive their windows so stale handles stay recognisable.
 WindowTable& WindowTable::instance() {
-    static WindowTable table;
-    return table;
+    static WindowTable* const table = new WindowTable();
+    return *table;
 }
 
 HWND WindowTable::add(HWND__* record) {
