@@ -1,0 +1,43 @@
+#include "utf8_text.h"
+
+#include <cstring>
+
+namespace xmllite {
+
+namespace {
+
+constexpr wchar_t replacementCharacter = 0xFFFD;
+
+// Decodes the sequence starting at text, which has at least one byte before the terminating zero;
+// advances text past it.
+wchar_t decodeSequence(const unsigned char*& text) {
+    const unsigned char lead = *text++;
+    const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
+    if (extra < 0 || lead > 0xF4)
+        return replacementCharacter;
+    char32_t c = lead & (0x3F >> extra);
+    for (int k = 0; k < extra; ++k) {
+        if ((*text & 0xC0) != 0x80) // also stops at the terminating zero
+            return replacementCharacter;
+        c = (c << 6) | (*text++ & 0x3F);
+    }
+    return static_cast<wchar_t>(c);
+}
+
+} // namespace
+
+void assignWide(std::wstring& out, const unsigned char* utf8) {
+    out.clear();
+    if (utf8 == nullptr)
+        return;
+    out.reserve(std::strlen(reinterpret_cast<const char*>(utf8)));
+    const unsigned char* text = utf8;
+    while (*text != 0) {
+        if (*text < 0x80)
+            out.push_back(static_cast<wchar_t>(*text++));
+        else
+            out.push_back(decodeSequence(text));
+    }
+}
+
+} // namespace xmllite
