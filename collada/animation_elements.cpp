@@ -25,8 +25,12 @@ int CPAnimation::handleAttribute(const wchar_t* name, const wchar_t* value) {
     return readIdentity(name, value, true) ? 0 : 1;
 }
 
-CPSource* CPAnimation::findSource(const std::wstring& id) const { return findById(sources, id); }
-CPSampler* CPAnimation::findSampler(const std::wstring& id) const { return findById(samplers, id); }
+CPSource* CPAnimation::findSource(const std::wstring& id) const {
+    return findById(sources, id);
+}
+CPSampler* CPAnimation::findSampler(const std::wstring& id) const {
+    return findById(samplers, id);
+}
 
 int CPSampler::createChild(ICPColladaXMLNode*& current, IXmlReader* reader) {
     const wchar_t* name = readLocalName(reader);

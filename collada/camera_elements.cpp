@@ -58,6 +58,8 @@ int CPOpticNode::handleText(const wchar_t* text) {
     return 0;
 }
 
-void CPOpticNode::set(const float* values, int, int) { value = values[0]; }
+void CPOpticNode::set(const float* values, int, int) {
+    value = values[0];
+}
 
 } // namespace nsDedoZudazu::nsColladaParser

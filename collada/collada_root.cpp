@@ -50,13 +50,14 @@ int CPColladaRoot::createChild(ICPColladaXMLNode*& current, IXmlReader* reader) 
     const wchar_t* name = readLocalName(reader);
     if (name == nullptr)
         return -1;
-    const bool accepted = acceptLibrary<CPLibraryGeometries>(*this, current, name, L"library_geometries") ||
-                          acceptLibrary<CPLibraryVisualScenes>(*this, current, name, L"library_visual_scenes") ||
-                          acceptLibrary<CPLibraryAnimations>(*this, current, name, L"library_animations") ||
-                          acceptLibrary<CPLibraryCameras>(*this, current, name, L"library_cameras") ||
-                          acceptLibrary<CPLibraryImages>(*this, current, name, L"library_images") ||
-                          acceptLibrary<CPLibraryMaterials>(*this, current, name, L"library_materials") ||
-                          acceptLibrary<CPLibraryEffects>(*this, current, name, L"library_effects");
+    const bool accepted =
+        acceptLibrary<CPLibraryGeometries>(*this, current, name, L"library_geometries") ||
+        acceptLibrary<CPLibraryVisualScenes>(*this, current, name, L"library_visual_scenes") ||
+        acceptLibrary<CPLibraryAnimations>(*this, current, name, L"library_animations") ||
+        acceptLibrary<CPLibraryCameras>(*this, current, name, L"library_cameras") ||
+        acceptLibrary<CPLibraryImages>(*this, current, name, L"library_images") ||
+        acceptLibrary<CPLibraryMaterials>(*this, current, name, L"library_materials") ||
+        acceptLibrary<CPLibraryEffects>(*this, current, name, L"library_effects");
     return accepted ? 0 : 1;
 }
 

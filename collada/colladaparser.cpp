@@ -94,7 +94,8 @@ int ColladaParser::readDocument() {
                 closeElement(current);
             }
             break;
-        default: break;
+        default:
+            break;
         }
     }
     return 0;

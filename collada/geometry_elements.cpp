@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace nsDedoZudazu::nsColladaParser {
 
@@ -18,11 +19,16 @@ struct SemanticName {
 };
 
 constexpr SemanticName semanticNames[] = {
-    {L"POSITION", CPInput::position},         {L"VERTEX", CPInput::vertex},
-    {L"NORMAL", CPInput::normal},             {L"TEXCOORD", CPInput::texcoord},
-    {L"TEXTANGENT", CPInput::textangent},     {L"TEXBINORMAL", CPInput::texbinormal},
-    {L"INPUT", CPInput::input},               {L"OUTPUT", CPInput::output},
-    {L"INTERPOLATION", CPInput::interpolation}, {L"IN_TANGENT", CPInput::inTangent},
+    {L"POSITION", CPInput::position},
+    {L"VERTEX", CPInput::vertex},
+    {L"NORMAL", CPInput::normal},
+    {L"TEXCOORD", CPInput::texcoord},
+    {L"TEXTANGENT", CPInput::textangent},
+    {L"TEXBINORMAL", CPInput::texbinormal},
+    {L"INPUT", CPInput::input},
+    {L"OUTPUT", CPInput::output},
+    {L"INTERPOLATION", CPInput::interpolation},
+    {L"IN_TANGENT", CPInput::inTangent},
     {L"OUT_TANGENT", CPInput::outTangent},
 };
 
@@ -32,7 +38,11 @@ std::int64_t primitiveCapacity(const CPTriangles& triangles) {
     std::int64_t largestOffset = 0;
     for (const CPInput* input : triangles.inputs)
         largestOffset = std::max<std::int64_t>(largestOffset, input->offset);
-    return (largestOffset + 1) * std::max<std::int64_t>(triangles.count, 0) * 3;
+    const std::int64_t corners = std::max<std::int64_t>(triangles.count, 0) * 3;
+    std::int64_t capacity = 0;
+    if (__builtin_mul_overflow(largestOffset + 1, corners, &capacity))
+        return std::numeric_limits<std::int64_t>::max();
+    return capacity;
 }
 
 } // namespace
@@ -75,7 +85,9 @@ int CPMesh::createChild(ICPColladaXMLNode*& current, IXmlReader* reader) {
     return 1;
 }
 
-CPSource* CPMesh::findSource(const std::wstring& id) const { return findById(sources, id); }
+CPSource* CPMesh::findSource(const std::wstring& id) const {
+    return findById(sources, id);
+}
 
 int CPSpline::createChild(ICPColladaXMLNode*& current, IXmlReader* reader) {
     const wchar_t* name = readLocalName(reader);
@@ -251,7 +263,8 @@ CPPrimitive::CPPrimitive(std::int32_t capacity)
     : capacity(std::max(capacity, 0)), indices(static_cast<std::size_t>(this->capacity), 0) {}
 
 int CPPrimitive::handleText(const wchar_t* text) {
-    readIntList(text, indices.data(), capacity, L"CPPrimitive::handleText: less received than expected: %d, %d");
+    readIntList(text, indices.data(), capacity,
+                L"CPPrimitive::handleText: less received than expected: %d, %d");
     return 0;
 }
 

@@ -46,8 +46,8 @@ public:
     int createChild(ICPColladaXMLNode*& current, IXmlReader* reader) override;
     int handleAttribute(const wchar_t* name, const wchar_t* value) override;
 
-    CPArrayElement* array = nullptr;                 // a CPFloatArray or a CPNameArray, or null
-    CPTechniqueCommon* techniqueCommon = nullptr;    // its content is the accessor
+    CPArrayElement* array = nullptr;              // a CPFloatArray or a CPNameArray, or null
+    CPTechniqueCommon* techniqueCommon = nullptr; // its content is the accessor
 };
 
 class CPFloatArray : public CPArrayElement, public ICPName {
@@ -87,10 +87,10 @@ public:
     int handleAttribute(const wchar_t* name, const wchar_t* value) override;
 
     std::vector<CPParam*> params;
-    std::wstring source;      // stripped: the id of the array
-    std::int32_t count = 0;   // as written, unchecked
-    std::int32_t offset = 0;  // as written, unchecked
-    std::int32_t stride = 0;  // as written, unchecked
+    std::wstring source;     // stripped: the id of the array
+    std::int32_t count = 0;  // as written, unchecked
+    std::int32_t offset = 0; // as written, unchecked
+    std::int32_t stride = 0; // as written, unchecked
 };
 
 class CPInput : public ICPColladaXMLNode {
@@ -115,7 +115,7 @@ public:
     std::int32_t semantic = unknownSemantic; // a value not in the table leaves it unchanged
     std::wstring source;                     // stripped: the id of a source or of the vertices
     std::int32_t set = 0;
-    std::int32_t offset = 0;                 // as written, unchecked (may be negative or huge)
+    std::int32_t offset = 0; // as written, unchecked (may be negative or huge)
 };
 
 class CPVertices : public ICPName, public ICPColladaXMLNode {
@@ -134,8 +134,8 @@ public:
     int handleAttribute(const wchar_t* name, const wchar_t* value) override;
 
     std::vector<CPInput*> inputs;
-    std::int32_t count = 0;             // triangles, as written
-    CPPrimitive* primitive = nullptr;   // the last "p", or null
+    std::int32_t count = 0;           // triangles, as written
+    CPPrimitive* primitive = nullptr; // the last "p", or null
 };
 
 class CPPrimitive : public ICPColladaXMLNode {
@@ -145,8 +145,8 @@ public:
     int handleText(const wchar_t* text) override;
     int handleCData(const wchar_t* content) override;
 
-    std::int32_t capacity;              // indices the element holds: (largest offset + 1) × count × 3
-    std::vector<std::int32_t> indices;  // capacity indices, zero where nothing was read
+    std::int32_t capacity;             // indices the element holds: (largest offset + 1) × count × 3
+    std::vector<std::int32_t> indices; // capacity indices, zero where nothing was read
 };
 
 } // namespace nsDedoZudazu::nsColladaParser

@@ -80,7 +80,9 @@ int CPParameterFloat::handleText(const wchar_t* text) {
     return 0;
 }
 
-void CPParameterFloat::set(const float* given, int, int) { value = given[0]; }
+void CPParameterFloat::set(const float* given, int, int) {
+    value = given[0];
+}
 
 int CPParameterFloat4::handleText(const wchar_t* text) {
     readFloatList(text, values, 4, L"CPParameterFloat4::handleText: less received than expected: %d, %d");
@@ -95,7 +97,9 @@ void CPParameterMatrix::set(const float* given, int, int count) {
     std::copy_n(given, std::clamp(count, 0, 16), values);
 }
 
-void CPParameterMatrix::setMatrix(D3DMATRIX matrix) { std::memcpy(values, &matrix, sizeof values); }
+void CPParameterMatrix::setMatrix(D3DMATRIX matrix) {
+    std::memcpy(values, &matrix, sizeof values);
+}
 
 int CPParameterSurface::createChild(ICPColladaXMLNode*& current, IXmlReader* reader) {
     const wchar_t* name = readLocalName(reader);

@@ -9,8 +9,12 @@ namespace nsDedoZudazu::nsColladaParser {
 
 namespace {
 
-bool isSpace(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\n' || c == L'\r' || c == L'\v' || c == L'\f'; }
-bool isDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+bool isSpace(wchar_t c) {
+    return c == L' ' || c == L'\t' || c == L'\n' || c == L'\r' || c == L'\v' || c == L'\f';
+}
+bool isDigit(wchar_t c) {
+    return c >= L'0' && c <= L'9';
+}
 
 const wchar_t* skipSpace(const wchar_t* p) {
     while (isSpace(*p))
@@ -130,8 +134,14 @@ int readWordList(const wchar_t* text, std::wstring* storage, int capacity, const
     return readList(text, storage, capacity, diagnostic);
 }
 
-float readFloat(const wchar_t* text) { return readSingle<float>(text); }
-std::int32_t readInt(const wchar_t* text) { return readSingle<std::int32_t>(text); }
-std::wstring readWord(const wchar_t* text) { return readSingle<std::wstring>(text); }
+float readFloat(const wchar_t* text) {
+    return readSingle<float>(text);
+}
+std::int32_t readInt(const wchar_t* text) {
+    return readSingle<std::int32_t>(text);
+}
+std::wstring readWord(const wchar_t* text) {
+    return readSingle<std::wstring>(text);
+}
 
 } // namespace nsDedoZudazu::nsColladaParser

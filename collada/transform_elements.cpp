@@ -9,11 +9,13 @@ namespace nsDedoZudazu::nsColladaParser {
 namespace {
 
 // The diagnostic of translate elements is printed for scale and matrix elements as well.
-constexpr const wchar_t* translateDiagnostic = L"CPTranslateElement::handleText: less received than expected: %d, %d";
+constexpr const wchar_t* translateDiagnostic =
+    L"CPTranslateElement::handleText: less received than expected: %d, %d";
 
 } // namespace
 
-CPTransformationElement::CPTransformationElement(std::int32_t kind, std::int32_t count, const wchar_t* diagnostic)
+CPTransformationElement::CPTransformationElement(std::int32_t kind, std::int32_t count,
+                                                 const wchar_t* diagnostic)
     : values(static_cast<std::size_t>(count), 0.0f), count(count), kind(kind), diagnostic_(diagnostic) {}
 
 int CPTransformationElement::handleAttribute(const wchar_t* name, const wchar_t* value) {
@@ -37,7 +39,8 @@ void CPTransformationElement::set(const float* given, int offset, int count) {
 }
 
 CPRotateElement::CPRotateElement()
-    : CPTransformationElement(rotate, 4, L"CPRotateElement::handleText: less received than expected: %d, %d") {}
+    : CPTransformationElement(rotate, 4,
+                              L"CPRotateElement::handleText: less received than expected: %d, %d") {}
 
 CPTranslateElement::CPTranslateElement() : CPTransformationElement(translate, 3, translateDiagnostic) {}
 
@@ -45,7 +48,8 @@ CPScaleElement::CPScaleElement() : CPTransformationElement(scale, 3, translateDi
 
 CPMatrixElement::CPMatrixElement() : CPTransformationElement(matrix, 16, translateDiagnostic) {}
 
-CPForceMatrixElement::CPForceMatrixElement() : CPTransformationElement(forcedMatrix, 16, translateDiagnostic) {
+CPForceMatrixElement::CPForceMatrixElement()
+    : CPTransformationElement(forcedMatrix, 16, translateDiagnostic) {
     for (int i = 0; i < 16; i += 5)
         values[static_cast<std::size_t>(i)] = 1.0f;
 }

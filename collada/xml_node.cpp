@@ -4,10 +4,18 @@
 
 namespace nsDedoZudazu::nsColladaParser {
 
-int ICPColladaXMLNode::createChild(ICPColladaXMLNode*&, IXmlReader*) { return 1; }
-int ICPColladaXMLNode::handleText(const wchar_t*) { return 1; }
-int ICPColladaXMLNode::handleAttribute(const wchar_t*, const wchar_t*) { return 1; }
-int ICPColladaXMLNode::handleCData(const wchar_t*) { return 1; }
+int ICPColladaXMLNode::createChild(ICPColladaXMLNode*&, IXmlReader*) {
+    return 1;
+}
+int ICPColladaXMLNode::handleText(const wchar_t*) {
+    return 1;
+}
+int ICPColladaXMLNode::handleAttribute(const wchar_t*, const wchar_t*) {
+    return 1;
+}
+int ICPColladaXMLNode::handleCData(const wchar_t*) {
+    return 1;
+}
 
 void ICPColladaXMLNode::addChild(ICPColladaXMLNode* child) {
     children.push_back(child);

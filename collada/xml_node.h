@@ -36,8 +36,8 @@ public:
 
     void addChild(ICPColladaXMLNode* child);
 
-    ICPColladaXMLNode* parent = nullptr;       // the enclosing element; null for the root
-    std::vector<ICPColladaXMLNode*> children;  // every accepted child, in document order
+    ICPColladaXMLNode* parent = nullptr;      // the enclosing element; null for the root
+    std::vector<ICPColladaXMLNode*> children; // every accepted child, in document order
 
 protected:
     // Allocates a child, attaches it and makes it current: the common part of every accepting createChild.
@@ -152,6 +152,8 @@ public:
     std::int32_t kind;
 };
 
-inline bool isNamed(const wchar_t* name, const wchar_t* expected) { return std::wcscmp(name, expected) == 0; }
+inline bool isNamed(const wchar_t* name, const wchar_t* expected) {
+    return std::wcscmp(name, expected) == 0;
+}
 
 } // namespace nsDedoZudazu::nsColladaParser

@@ -301,8 +301,8 @@ TEST(Catalogue, AnimationsKeepSourcesSamplersAndChannels) {
     CPSampler* sampler = animation.findSampler(L"sampler");
     ASSERT_NE(sampler, nullptr);
     ASSERT_EQ(sampler->inputs.size(), 6u);
-    const std::int32_t semantics[] = {CPInput::input,      CPInput::output,    CPInput::interpolation,
-                                      CPInput::inTangent,  CPInput::outTangent, CPInput::unknownSemantic};
+    const std::int32_t semantics[] = {CPInput::input,     CPInput::output,     CPInput::interpolation,
+                                      CPInput::inTangent, CPInput::outTangent, CPInput::unknownSemantic};
     for (std::size_t i = 0; i < 6; ++i)
         EXPECT_EQ(sampler->inputs[i]->semantic, semantics[i]) << i;
     ASSERT_EQ(animation.channels.size(), 1u);
