@@ -5,7 +5,7 @@
 #     ...)
 #
 # <type> is a string type name such as G, or one of the integer types DIALOG, ICON, GROUP_ICON.
-# Creates a static library holding every file byte for byte (assembler .incbin) and the table
+# Creates an object library (linked whole, wherever it stands in the link line) holding every file byte for byte (assembler .incbin) and the table
 # that FindResourceW searches. Link exactly one such library into an executable that uses
 # resources; port/win32's win32_no_resources is the empty table for programs without any.
 
@@ -53,7 +53,7 @@ function(add_module_resources library)
     file(GENERATE OUTPUT "${asm}" CONTENT "${asm_text}")
     file(GENERATE OUTPUT "${table}" CONTENT
 "#include \"module_resources.h\"\n\n${decls}\nconst ModuleResource moduleResources[] = {\n${rows}};\nconst unsigned moduleResourceCount = sizeof moduleResources / sizeof moduleResources[0];\n")
-    add_library(${library} STATIC "${asm}" "${table}")
+    add_library(${library} OBJECT "${asm}" "${table}")
     set_source_files_properties("${asm}" PROPERTIES OBJECT_DEPENDS "${depends}")
     target_link_libraries(${library} PRIVATE win32_headers)
 endfunction()

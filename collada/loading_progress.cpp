@@ -1,8 +1,13 @@
 #include "collada/loading_progress.h"
 
+#include "app/demo_app.h"
+
 namespace nsDedoZudazu::nsColladaParser {
 
-// The application object draws the loading screen; until it is linked in, a step has nowhere to go.
-void reportLoadingStep() {}
+// Documents are also read where no application object exists (tools, tests): no step is drawn then.
+void reportLoadingStep() {
+    if (DemoApp* app = DemoApp::instance())
+        app->loadingStep();
+}
 
 } // namespace nsDedoZudazu::nsColladaParser

@@ -12,7 +12,7 @@
 template <class Interface>
 class ComObject : public Interface {
 public:
-    HRESULT QueryInterface(REFIID riid, void** object) override {
+    HRESULT QueryInterface(REFIID, void** object) override {
         if (object == nullptr)
             return E_POINTER;
         *object = nullptr;

@@ -28,10 +28,13 @@ BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency) {
     return TRUE;
 }
 
-DWORD GetTickCount() { return static_cast<DWORD>(monotonicNanoseconds() / 1'000'000); }
+DWORD GetTickCount() {
+    return static_cast<DWORD>(monotonicNanoseconds() / 1'000'000);
+}
 
 void Sleep(DWORD milliseconds) {
-    timespec pause{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1'000'000};
+    timespec pause{static_cast<time_t>(milliseconds / 1000),
+                   static_cast<long>(milliseconds % 1000) * 1'000'000};
     while (nanosleep(&pause, &pause) != 0) {
     }
 }

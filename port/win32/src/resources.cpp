@@ -15,13 +15,19 @@ bool typeMatches(const ModuleResource& resource, LPCWSTR type) {
     return resource.typeName != nullptr && std::wcscmp(resource.typeName, type) == 0;
 }
 
-const ModuleResource* fromHandle(HRSRC handle) { return reinterpret_cast<const ModuleResource*>(handle); }
+const ModuleResource* fromHandle(HRSRC handle) {
+    return reinterpret_cast<const ModuleResource*>(handle);
+}
 
 } // namespace
 
-HMODULE GetModuleHandleA(LPCSTR moduleName) { return moduleName == nullptr ? processModule : nullptr; }
+HMODULE GetModuleHandleA(LPCSTR moduleName) {
+    return moduleName == nullptr ? processModule : nullptr;
+}
 
-HMODULE GetModuleHandleW(LPCWSTR moduleName) { return moduleName == nullptr ? processModule : nullptr; }
+HMODULE GetModuleHandleW(LPCWSTR moduleName) {
+    return moduleName == nullptr ? processModule : nullptr;
+}
 
 // Only integer names are supported: every resource of this program is numbered.
 HRSRC FindResourceW(HMODULE module, LPCWSTR name, LPCWSTR type) {
@@ -49,4 +55,6 @@ DWORD SizeofResource(HMODULE module, HRSRC resource) {
     return static_cast<DWORD>(entry->end - entry->begin);
 }
 
-LPVOID LockResource(HGLOBAL data) { return data; }
+LPVOID LockResource(HGLOBAL data) {
+    return data;
+}

@@ -1,3 +1,5 @@
+#include "utf8.h"
+
 #include <windows.h>
 
 #include <cwchar>
@@ -46,7 +48,9 @@ char32_t nextCodePoint(const unsigned char* text, int length, int& i) {
     return c;
 }
 
-bool supported(UINT codePage) { return codePage == CP_ACP || codePage == CP_UTF8; }
+bool supported(UINT codePage) {
+    return codePage == CP_ACP || codePage == CP_UTF8;
+}
 
 } // namespace
 
@@ -71,7 +75,8 @@ int WideCharToMultiByte(UINT codePage, DWORD, LPCWSTR wide, int wideLength, LPST
 int MultiByteToWideChar(UINT codePage, DWORD, LPCSTR narrow, int narrowLength, LPWSTR wide, int wideSize) {
     if (!supported(codePage) || narrow == nullptr || wideSize < 0)
         return 0;
-    const int length = narrowLength < 0 ? static_cast<int>(std::char_traits<char>::length(narrow)) + 1 : narrowLength;
+    const int length =
+        narrowLength < 0 ? static_cast<int>(std::char_traits<char>::length(narrow)) + 1 : narrowLength;
     std::wstring out;
     const auto* bytes = reinterpret_cast<const unsigned char*>(narrow);
     for (int i = 0; i < length;)
@@ -83,3 +88,17 @@ int MultiByteToWideChar(UINT codePage, DWORD, LPCSTR narrow, int narrowLength, L
     out.copy(wide, out.size());
     return static_cast<int>(out.size());
 }
+
+namespace win32port {
+
+std::string toUtf8(LPCWSTR text) {
+    if (text == nullptr)
+        return {};
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), size, nullptr, nullptr);
+    out.pop_back();
+    return out;
+}
+
+} // namespace win32port

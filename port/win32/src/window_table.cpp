@@ -1,0 +1,31 @@
+#include "window_record.h"
+
+#include <SDL.h>
+
+namespace win32port {
+
+WindowTable& WindowTable::instance() {
+    static WindowTable table;
+    return table;
+}
+
+HWND WindowTable::add(HWND__* record) {
+    live_[record] = record->sdl != nullptr ? SDL_GetWindowID(record->sdl) : 0;
+    return record;
+}
+
+HWND WindowTable::fromSdlId(unsigned sdlWindowId) const {
+    for (const auto& [window, id] : live_)
+        if (id == sdlWindowId && !window->destroyed)
+            return window;
+    return nullptr;
+}
+
+bool WindowTable::isLive(HWND window) const {
+    if (window == &desktop_)
+        return true;
+    const auto found = live_.find(window);
+    return found != live_.end() && !found->first->destroyed;
+}
+
+} // namespace win32port
