@@ -5,7 +5,7 @@
 #include "windef.h"
 
 // Integer resource names and types travel in the pointer, as on Windows.
-constexpr bool IS_INTRESOURCE(const void* name) {
+inline bool IS_INTRESOURCE(const void* name) {
     return (reinterpret_cast<ULONG_PTR>(name) >> 16) == 0;
 }
 inline LPCWSTR MAKEINTRESOURCEW(WORD id) {
