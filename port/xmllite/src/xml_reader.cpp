@@ -22,6 +22,10 @@ xmlParserInputPtr refuseExternalEntity(const char*, const char*, xmlParserCtxtPt
     return nullptr;
 }
 
+// Errors reach the caller as results; libxml2's own printing (encoding errors bypass the reader's
+// handler) is silenced.
+void ignoreGenericError(void*, const char*, ...) {}
+
 HRESULT resultOfParserError(int code) {
     switch (code) {
     case XML_ERR_NO_MEMORY:
@@ -311,6 +315,7 @@ HRESULT CreateXmlReader(REFIID riid, void** reader, IMalloc* malloc) {
         return E_NOINTERFACE;
     xmlInitParser();
     xmlSetExternalEntityLoader(refuseExternalEntity);
+    xmlSetGenericErrorFunc(nullptr, ignoreGenericError);
     auto* created = new (std::nothrow) XmlReader();
     if (created == nullptr)
         return E_OUTOFMEMORY;
