@@ -4,6 +4,9 @@
 #include "collada/geometry_elements.h"
 #include "collada/number_text.h"
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 using namespace nsDedoZudazu::nsColladaParser;
@@ -184,4 +187,28 @@ TEST(NumberReading, LargeArraysInCDataReadBackExactly) {
     EXPECT_EQ(dynamic_cast<CPFloatArray*>(mesh->sources[0]->array)->data, positions);
     EXPECT_EQ(mesh->triangles[0]->primitive->indices, indices);
     EXPECT_EQ(document.printed, "");
+}
+
+// The reader's floats against the C library's correctly rounded conversion, which the stream uses,
+// over the forms exporters write: fixed and exponent notation, long and short, tiny and huge.
+TEST(NumberReading, FloatsAreTheCorrectlyRoundedValuesOfTheirText) {
+    std::uint64_t state = 88172645463325252u; // xorshift: a fixed sequence of test numbers
+    auto next = [&] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    const char* formats[] = {"%.*f", "%.*e", "%.*g"};
+    for (int i = 0; i < 50000; ++i) {
+        const double magnitude =
+            std::ldexp(static_cast<double>(next() % 1000000) / 1e6, static_cast<int>(next() % 120) - 60);
+        const double number = (next() % 2 != 0) ? -magnitude : magnitude;
+        char text[128];
+        std::snprintf(text, sizeof text, formats[next() % 3], static_cast<int>(next() % 12), number);
+        const std::wstring wide(text, text + std::strlen(text));
+        float read = -1.0f;
+        ASSERT_EQ(readFloatList(wide.c_str(), &read, 1, L"%d %d"), 1) << text;
+        EXPECT_EQ(read, std::strtof(text, nullptr)) << text;
+    }
 }

@@ -26,18 +26,20 @@ wchar_t decodeSequence(const unsigned char*& text) {
 
 } // namespace
 
+// The wide text never has more characters than the UTF-8 has bytes: sized once, then shrunk.
 void assignWide(std::wstring& out, const unsigned char* utf8) {
-    out.clear();
-    if (utf8 == nullptr)
-        return;
-    out.reserve(std::strlen(reinterpret_cast<const char*>(utf8)));
+    const std::size_t bytes = utf8 != nullptr ? std::strlen(reinterpret_cast<const char*>(utf8)) : 0;
+    out.resize(bytes);
+    wchar_t* write = out.data();
     const unsigned char* text = utf8;
-    while (*text != 0) {
+    const unsigned char* end = utf8 + bytes;
+    while (text != end) {
         if (*text < 0x80)
-            out.push_back(static_cast<wchar_t>(*text++));
+            *write++ = static_cast<wchar_t>(*text++);
         else
-            out.push_back(decodeSequence(text));
+            *write++ = decodeSequence(text);
     }
+    out.resize(static_cast<std::size_t>(write - out.data()));
 }
 
 } // namespace xmllite
