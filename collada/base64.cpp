@@ -1,7 +1,7 @@
 #include "collada/base64.h"
 
-#include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace nsDedoZudazu::nsColladaParser {
 
@@ -22,26 +22,36 @@ constexpr std::array<std::uint8_t, 128> alphabetValue = makeAlphabetTable();
 
 // Collects decoded bytes into little-endian words, stopping when every word is filled.
 struct WordWriter {
-    std::uint32_t* storage; // the words being filled
-    std::size_t count;      // words in storage
-    std::size_t bytes = 0;  // bytes written so far
+    unsigned char* storage;  // the words being filled
+    std::size_t count;       // words in storage
+    std::size_t written = 0; // complete words written
+    std::uint32_t word = 0;  // the bytes of the next word so far
+    int bytes = 0;           // bytes in word
 
-    bool full() const { return bytes >= count * 4; }
+    bool full() const { return written >= count; }
     void put(std::uint32_t byte) {
         if (full())
             return;
-        storage[bytes / 4] |= byte << (8 * (bytes % 4));
-        ++bytes;
+        word |= byte << (8 * bytes);
+        if (++bytes == 4)
+            flush();
+    }
+    // Writes the word being filled (its missing bytes zero) and moves on.
+    void flush() {
+        if (full())
+            return;
+        std::memcpy(storage + 4 * written++, &word, 4);
+        word = 0;
+        bytes = 0;
     }
 };
 
 } // namespace
 
-std::size_t decodeBase64Words(const wchar_t* content, std::uint32_t* storage, std::size_t count) {
+std::size_t decodeBase64Words(const wchar_t* content, void* storage, std::size_t count) {
     if (storage == nullptr || count == 0)
         return 0;
-    std::fill(storage, storage + count, 0u);
-    WordWriter out{storage, count};
+    WordWriter out{static_cast<unsigned char*>(storage), count};
     std::uint32_t group = 0; // the alphabet values of the current group, six bits each
     int held = 0;            // alphabet characters in group
     // Characters beyond ASCII are outside the alphabet, as their ANSI (UTF-8) bytes would be.
@@ -64,7 +74,12 @@ std::size_t decodeBase64Words(const wchar_t* content, std::uint32_t* storage, st
     } else if (held == 2) {
         out.put(group >> 4);
     }
-    return (out.bytes + 3) / 4;
+    if (out.bytes > 0)
+        out.flush();
+    const std::size_t filled = out.written;
+    while (!out.full())
+        out.flush();
+    return filled;
 }
 
 } // namespace nsDedoZudazu::nsColladaParser

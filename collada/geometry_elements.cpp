@@ -139,9 +139,7 @@ int CPFloatArray::handleText(const wchar_t* text) {
 }
 
 int CPFloatArray::handleCData(const wchar_t* content) {
-    std::vector<std::uint32_t> words(data.size());
-    decodeBase64Words(content, words.data(), words.size());
-    std::memcpy(data.data(), words.data(), words.size() * sizeof(float));
+    decodeBase64Words(content, data.data(), data.size());
     return 0;
 }
 
@@ -269,8 +267,7 @@ int CPPrimitive::handleText(const wchar_t* text) {
 }
 
 int CPPrimitive::handleCData(const wchar_t* content) {
-    // Signed and unsigned words may share storage.
-    decodeBase64Words(content, reinterpret_cast<std::uint32_t*>(indices.data()), indices.size());
+    decodeBase64Words(content, indices.data(), indices.size());
     return 0;
 }
 

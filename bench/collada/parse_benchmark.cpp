@@ -10,19 +10,57 @@
 #include <assimp/scene.h>
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 namespace {
 
-// A triangle grid with positions, normals, texture coordinates, tangents and binormals, written as
-// text the way exporters write it, in one node of one visual scene.
-std::string gridDocument(int cells) {
+std::string base64(const void* data, std::size_t size) {
+    const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    std::string out;
+    for (std::size_t i = 0; i < size; i += 3) {
+        const std::size_t n = std::min<std::size_t>(3, size - i);
+        std::uint32_t group = 0;
+        for (std::size_t k = 0; k < 3; ++k)
+            group = (group << 8) | (k < n ? bytes[i + k] : 0u);
+        for (std::size_t k = 0; k < 4; ++k)
+            out += k <= n ? alphabet[(group >> (18 - 6 * k)) & 63] : '=';
+    }
+    return out;
+}
+
+// A list of numbers as an element's content: text, or Base64 of the little-endian words in CDATA.
+template <class Number>
+std::string numberContent(const std::vector<Number>& numbers, bool asBase64) {
+    if (asBase64)
+        return "<![CDATA[" + base64(numbers.data(), numbers.size() * sizeof(Number)) + "]]>";
+    std::string text;
+    char number[64];
+    for (Number value : numbers) {
+        if constexpr (std::is_same_v<Number, float>)
+            std::snprintf(number, sizeof number, "%g ", static_cast<double>(value));
+        else
+            std::snprintf(number, sizeof number, "%d ", value);
+        text += number;
+    }
+    text.pop_back(); // no whitespace after the last number
+    return text;
+}
+
+// A triangle grid with positions, normals, texture coordinates, tangents and binormals, in one node of
+// one visual scene: as text the way exporters write it, or with its arrays as Base64.
+std::string gridDocument(int cells, bool asBase64) {
     const int side = cells + 1;
     const int vertexCount = side * side;
     std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
@@ -30,24 +68,21 @@ std::string gridDocument(int cells) {
                        "<asset><unit meter=\"1\"/><up_axis>Y_UP</up_axis></asset>\n"
                        "<library_geometries><geometry id=\"grid-mesh\" name=\"grid\"><mesh>\n";
     const char* names[] = {"positions", "normals", "uv", "tangents", "binormals"};
-    char number[64];
     for (int s = 0; s < 5; ++s) {
-        text += std::string("<source id=\"grid-") + names[s] + "\"><float_array id=\"grid-" + names[s] +
-                "-array\" count=\"" + std::to_string(vertexCount * 3) + "\">";
+        std::vector<float> values;
         for (int v = 0; v < vertexCount; ++v) {
             const float x = static_cast<float>(v % side) / static_cast<float>(cells);
             const float z = static_cast<float>(v / side) / static_cast<float>(cells);
-            const float values[5][3] = {{x * 100.0f, 0.25f * (x - z), z * 100.0f},
+            const float vertex[5][3] = {{x * 100.0f, 0.25f * (x - z), z * 100.0f},
                                         {0.0f, 1.0f, 0.0f},
                                         {x, z, 0.0f},
                                         {1.0f, 0.0f, 0.0f},
                                         {0.0f, 0.0f, 1.0f}};
-            for (float value : values[s]) {
-                std::snprintf(number, sizeof number, "%g ", static_cast<double>(value));
-                text += number;
-            }
+            values.insert(values.end(), vertex[s], vertex[s] + 3);
         }
-        text.pop_back(); // no whitespace after the last number
+        text += std::string("<source id=\"grid-") + names[s] + "\"><float_array id=\"grid-" + names[s] +
+                "-array\" count=\"" + std::to_string(vertexCount * 3) + "\">" +
+                numberContent(values, asBase64);
         text += std::string("</float_array><technique_common><accessor source=\"#grid-") + names[s] +
                 "-array\" count=\"" + std::to_string(vertexCount) +
                 "\" stride=\"3\"><param name=\"X\" type=\"float\"/><param name=\"Y\" type=\"float\"/>"
@@ -63,16 +98,16 @@ std::string gridDocument(int cells) {
             "<input semantic=\"TEXCOORD\" source=\"#grid-uv\" offset=\"2\" set=\"0\"/>"
             "<input semantic=\"TEXTANGENT\" source=\"#grid-tangents\" offset=\"3\"/>"
             "<input semantic=\"TEXBINORMAL\" source=\"#grid-binormals\" offset=\"4\"/><p>";
+    std::vector<std::int32_t> indices;
     for (int row = 0; row < cells; ++row) {
         for (int column = 0; column < cells; ++column) {
             const int a = row * side + column;
             const int corners[6] = {a, a + side, a + 1, a + 1, a + side, a + side + 1};
             for (int corner : corners)
-                for (int input = 0; input < 5; ++input)
-                    text += std::to_string(corner) + ' ';
+                indices.insert(indices.end(), 5, corner);
         }
     }
-    text.pop_back();
+    text += numberContent(indices, asBase64);
     text += "</p></triangles></mesh></geometry></library_geometries>\n"
             "<library_visual_scenes><visual_scene id=\"scene\"><node id=\"grid-node\">"
             "<translate sid=\"translate\">0 0 0</translate>"
@@ -81,8 +116,14 @@ std::string gridDocument(int cells) {
     return text;
 }
 
+// Built once, before any measurement.
 const std::string& document() {
-    static const std::string text = gridDocument(220); // built once, before any measurement
+    static const std::string text = gridDocument(220, false);
+    return text;
+}
+
+const std::string& base64Document() {
+    static const std::string text = gridDocument(220, true);
     return text;
 }
 
@@ -109,6 +150,15 @@ void BM_ColladaParser(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * document().size()));
 }
 
+// The same scene with its arrays as Base64 in CDATA, as the production's documents carry them; assimp
+// reads only the text form.
+void BM_ColladaParserBase64(benchmark::State& state) {
+    for (auto _ : state)
+        if (!readWithColladaParser(base64Document()))
+            state.SkipWithError("document not read");
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * base64Document().size()));
+}
+
 void BM_Assimp(benchmark::State& state) {
     for (auto _ : state)
         if (!readWithAssimp(document()))
@@ -117,6 +167,7 @@ void BM_Assimp(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ColladaParser)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColladaParserBase64)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Assimp)->Unit(benchmark::kMillisecond);
 
 // Peak resident size in KiB of a child that runs work once; -1 when it failed.
@@ -135,31 +186,48 @@ long childPeakKiB(const std::function<bool()>& work) {
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            (run.benchmark_name() == "BM_ColladaParser" ? ours_ : assimp_) = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            if (run.benchmark_name() == "BM_ColladaParser")
+                ours_ = run.GetAdjustedRealTime();
+            else if (run.benchmark_name() == "BM_ColladaParserBase64")
+                oursBase64_ = run.GetAdjustedRealTime();
+            else
+                assimp_ = run.GetAdjustedRealTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     double ours_ = 0.0;
+    double oursBase64_ = 0.0;
     double assimp_ = 0.0;
 };
+
+// Before any benchmark runs, so that every child starts from the same resident heap (the documents)
+// and none reuses pages an earlier measurement left behind.
+void printPeakMemory() {
+    malloc_trim(0);
+    const long baseline = childPeakKiB([] { return true; });
+    const long ours = childPeakKiB([] { return readWithColladaParser(document()); });
+    const long oursBase64 = childPeakKiB([] { return readWithColladaParser(base64Document()); });
+    const long assimp = childPeakKiB([] { return readWithAssimp(document()); });
+    std::printf(
+        "peak resident KiB above a child holding the documents (%ld KiB): ColladaParser +%ld on text, "
+        "+%ld on Base64; assimp +%ld on text\n",
+        baseline, ours - baseline, oursBase64 - baseline, assimp - baseline);
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::string& text = document();
-    std::printf("document: %.1f MB\n", static_cast<double>(text.size()) / 1e6);
+    std::printf("document: %.1f MB as text, %.1f MB with Base64 arrays\n",
+                static_cast<double>(document().size()) / 1e6,
+                static_cast<double>(base64Document().size()) / 1e6);
+    printPeakMemory();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (reporter.ours_ > 0.0)
-        std::printf("assimp / ColladaParser time: %.2f\n", reporter.assimp_ / reporter.ours_);
-
-    const long baseline =
-        childPeakKiB([&] { return !text.empty() && text.find("</COLLADA>") != std::string::npos; });
-    const long ours = childPeakKiB([&] { return readWithColladaParser(text); });
-    const long assimp = childPeakKiB([&] { return readWithAssimp(text); });
-    std::printf("peak resident KiB: baseline %ld, ColladaParser %ld (+%ld), assimp %ld (+%ld)\n", baseline,
-                ours, ours - baseline, assimp, assimp - baseline);
+    if (reporter.ours_ > 0.0 && reporter.oursBase64_ > 0.0)
+        std::printf("time of assimp (text) / ColladaParser: %.2f on text, %.2f on Base64\n",
+                    reporter.assimp_ / reporter.ours_, reporter.assimp_ / reporter.oursBase64_);
     benchmark::Shutdown();
     return 0;
 }
