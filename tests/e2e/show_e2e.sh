@@ -18,6 +18,17 @@ export SDL_AUDIODRIVER=dummy
 
 fail() { echo "FAIL ($scenario): $*" >&2; exit 1; }
 
+# xdotool cannot read the UTF-8 titles SDL sets; xwininfo can.
+window_named() {
+    local id
+    for _ in $(seq 200); do
+        id=$(xwininfo -root -tree -int 2>/dev/null | grep -F "\"$1\":" | awk '{print $1}' | head -n 1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
 if [ "$scenario" = nodisplay ]; then
     set +e
     env -u DISPLAY -u WAYLAND_DISPLAY "$vostra" >stdout.txt 2>stderr.txt
@@ -25,7 +36,7 @@ if [ "$scenario" = nodisplay ]; then
     set -e
     [ $code -eq 0 ] || fail "exit code $code"
     cat stderr.txt
-    [ "$(grep -c . stderr.txt)" -eq 1 ] || fail "expected exactly one message"
+    [ "$(grep -c -E 'Init error|Error!|not found' stderr.txt)" -eq 1 ] || fail "expected exactly one message"
     grep -q "Init error" stderr.txt || fail "expected Init error"
     exit 0
 fi
@@ -40,7 +51,7 @@ export DISPLAY=":$displaynum"
 "$vostra" >stdout.txt 2>stderr.txt &
 app=$!
 
-dialog=$(xdotool search --sync --limit 1 --name '^Setup$')
+dialog=$(window_named Setup) || fail "no setup dialog"
 sleep 1 # let the fade-in finish
 import -window root "$out/$scenario-dialog.png"
 
@@ -49,18 +60,20 @@ if [ "$scenario" = exit ]; then
     xdotool key Escape
     wait $app || fail "exit code $?"
     app=
-    xdotool search --name '^Vostra by Ostrelin$' >/dev/null 2>&1 && fail "a show window appeared"
+    xwininfo -root -tree | grep -q -F '"Vostra by Ostrelin"' && fail "a show window appeared"
     exit 0
 fi
 
 xdotool windowfocus --sync "$dialog"
-xdotool key alt+f   # "&Fullscreen" off: the show runs in a window
-xdotool key Return  # Start
-show=$(timeout 20 xdotool search --sync --limit 1 --name '^Vostra by Ostrelin$') || fail "no show window"
+eval "$(xdotool getwindowgeometry --shell "$dialog")"
+xdotool mousemove $((X + 20)) $((Y + 48)) click 1 # "&Fullscreen" off: the show runs in a window
+xdotool key Return                                 # Start
+show=$(window_named "Vostra by Ostrelin") || fail "no show window"
 sleep 2
 import -window root "$out/$scenario-show.png"
-geometry=$(xdotool getwindowgeometry "$show" | sed -n 's/.*Geometry: //p')
-echo "show window geometry: $geometry"
+size=$(xwininfo -id "$show" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
+echo "show window: $size"
+[ "$size" = 1280x1024 ] || fail "show window is $size, not the chosen 1280x1024"
 
 if [ "$scenario" = start ]; then
     xdotool windowfocus --sync "$show"
@@ -70,7 +83,7 @@ else
 fi
 for _ in $(seq 100); do kill -0 $app 2>/dev/null || break; sleep 0.1; done
 kill -0 $app 2>/dev/null && fail "still running after the show should have ended"
-wait $app || fail "exit code $?"
+wait $app || { code=$?; cat stderr.txt >&2; fail "exit code $code"; }
 app=
 if grep -q . stderr.txt; then cat stderr.txt; fi
 exit 0

@@ -5,7 +5,9 @@
 // Contract:
 // - The device's GL 4.5 core context is current on the thread that called CreateDevice, from then
 //   until the device is released.
-// - Programs: link them yourself; setProgram makes one the program of subsequent draws. Set uniforms
+// - Programs: link them yourself; setProgram makes one the program of subsequent draws, and
+//   deleteProgram deletes one (use it rather than glDeleteProgram: it keeps the device's cache of the
+//   current program true when GL reuses the name). Set uniforms
 //   with glProgramUniform* and bind uniform buffers with glBindBufferBase(GL_UNIFORM_BUFFER, ...): the
 //   device neither uses nor changes uniform-buffer bindings or the current program between draws.
 // - Vertex inputs: give every shader input the location attributeLocation(usage, usage index) of
@@ -26,6 +28,7 @@ constexpr DWORD samplerStageCount = 16;
 
 // The linked GL program used by subsequent draws; 0 = none, and a draw without a program draws nothing.
 void setProgram(IDirect3DDevice9* device, unsigned glProgram);
+void deleteProgram(IDirect3DDevice9* device, unsigned glProgram);
 
 // The vertex-attribute location of a semantic, -1 when it has none:
 //   POSITION0 0, NORMAL0 1, TEXCOORD0...7 2...9, TANGENT0...1 10...11, BINORMAL0...1 12...13,

@@ -8,6 +8,8 @@
 #include <d3d9types.h>
 
 constexpr FLOAT D3DX_PI = 3.141592654f;
+#define D3DXToRadian(degree) ((degree) * (D3DX_PI / 180.0f))
+#define D3DXToDegree(radian) ((radian) * (180.0f / D3DX_PI))
 
 struct D3DXVECTOR2 {
     D3DXVECTOR2() = default;

@@ -15,4 +15,9 @@ bool initVideo();
 // The SDL window behind a top-level window made by CreateWindowExW; null for any other handle.
 SDL_Window* sdlWindow(HWND window);
 
+// A device may outlive its window, as on Windows: a port rendering into a window holds its SDL window,
+// and DestroyWindow then only hides it; the last release destroys it.
+void holdSdlWindow(SDL_Window* window);
+void releaseSdlWindow(SDL_Window* window);
+
 } // namespace win32port

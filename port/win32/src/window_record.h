@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <map>
+#include <set>
 #include <string>
 
 struct SDL_Window;
@@ -48,6 +49,11 @@ public:
     HWND fromSdlId(unsigned sdlWindowId) const;
     bool isLive(HWND window) const;
 
+    void hold(SDL_Window* window) { ++holds_[window]; }
+    void release(SDL_Window* window);
+    // Destroys the SDL window now, or once the last hold on it is released.
+    void retire(SDL_Window* window);
+
 private:
     HWND__ desktop_ = desktopRecord();
 
@@ -56,7 +62,9 @@ private:
         record.kind = WindowKind::Desktop;
         return record;
     }
-    std::map<HWND, unsigned> live_; // window → SDL window id (0 for GTK windows)
+    std::map<HWND, unsigned> live_;    // window → SDL window id (0 for GTK windows)
+    std::map<SDL_Window*, int> holds_; // SDL windows held by devices
+    std::set<SDL_Window*> retired_;    // destroyed as windows, waiting for their holds to end
 };
 
 // GTK is started on first use; false when it cannot open a display.

@@ -28,4 +28,22 @@ bool WindowTable::isLive(HWND window) const {
     return found != live_.end() && !found->first->destroyed;
 }
 
+void WindowTable::release(SDL_Window* window) {
+    const auto held = holds_.find(window);
+    if (held == holds_.end() || --held->second > 0)
+        return;
+    holds_.erase(held);
+    if (retired_.erase(window) != 0)
+        SDL_DestroyWindow(window);
+}
+
+void WindowTable::retire(SDL_Window* window) {
+    if (holds_.count(window) == 0) {
+        SDL_DestroyWindow(window);
+        return;
+    }
+    SDL_HideWindow(window);
+    retired_.insert(window);
+}
+
 } // namespace win32port

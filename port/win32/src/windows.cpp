@@ -85,7 +85,7 @@ BOOL DestroyWindow(HWND window) {
     if (!win32port::WindowTable::instance().isLive(window) || window->kind != WindowKind::TopLevel)
         return FALSE;
     window->procedure(window, WM_DESTROY, 0, 0);
-    SDL_DestroyWindow(window->sdl);
+    win32port::WindowTable::instance().retire(window->sdl);
     window->sdl = nullptr;
     window->destroyed = true;
     return TRUE;

@@ -1,0 +1,85 @@
+#include "buffers.h"
+
+#include "device.h"
+
+namespace d3d9port {
+
+BufferStorage::BufferStorage(UINT size, std::uint64_t serial) : serial_(serial), bytes_(size) {
+    glCreateBuffers(1, &name_);
+    glNamedBufferData(name_, GLsizeiptr(size), nullptr, GL_STATIC_DRAW);
+}
+
+BufferStorage::~BufferStorage() {
+    glDeleteBuffers(1, &name_);
+}
+
+HRESULT BufferStorage::lock(UINT offset, UINT size, void** data, DWORD flags) {
+    if (data == nullptr || locked_)
+        return D3DERR_INVALIDCALL;
+    *data = nullptr;
+    if (size == 0)
+        size = offset <= bytes_.size() ? UINT(bytes_.size()) - offset : 0;
+    if (offset > bytes_.size() || size > bytes_.size() - offset)
+        return D3DERR_INVALIDCALL;
+    lockedOffset_ = offset;
+    lockedSize_ = size;
+    lockedFlags_ = flags;
+    locked_ = true;
+    *data = bytes_.data() + offset;
+    return D3D_OK;
+}
+
+HRESULT BufferStorage::unlock() {
+    if (!locked_)
+        return D3DERR_INVALIDCALL;
+    locked_ = false;
+    if ((lockedFlags_ & D3DLOCK_READONLY) == 0 && lockedSize_ > 0)
+        glNamedBufferSubData(name_, GLintptr(lockedOffset_), GLsizeiptr(lockedSize_),
+                             bytes_.data() + lockedOffset_);
+    return D3D_OK;
+}
+
+VertexBuffer::VertexBuffer(Device& device, UINT size, DWORD usage, DWORD fvf, D3DPOOL pool)
+    : Resource(device), storage_(size, device.nextSerial()), usage_(usage), fvf_(fvf), pool_(pool) {}
+
+HRESULT VertexBuffer::Lock(UINT offset, UINT size, void** data, DWORD flags) {
+    return storage_.lock(offset, size, data, flags);
+}
+
+HRESULT VertexBuffer::Unlock() {
+    return storage_.unlock();
+}
+
+HRESULT VertexBuffer::GetDesc(D3DVERTEXBUFFER_DESC* desc) {
+    if (desc == nullptr)
+        return D3DERR_INVALIDCALL;
+    *desc = {D3DFMT_VERTEXDATA, D3DRTYPE_VERTEXBUFFER, usage_, pool_, storage_.size(), fvf_};
+    return D3D_OK;
+}
+
+IndexBuffer::IndexBuffer(Device& device, UINT size, DWORD usage, D3DFORMAT format, D3DPOOL pool)
+    : Resource(device), storage_(size, device.nextSerial()), usage_(usage), format_(format), pool_(pool) {}
+
+HRESULT IndexBuffer::Lock(UINT offset, UINT size, void** data, DWORD flags) {
+    return storage_.lock(offset, size, data, flags);
+}
+
+HRESULT IndexBuffer::Unlock() {
+    return storage_.unlock();
+}
+
+HRESULT IndexBuffer::GetDesc(D3DINDEXBUFFER_DESC* desc) {
+    if (desc == nullptr)
+        return D3DERR_INVALIDCALL;
+    *desc = {format_, D3DRTYPE_INDEXBUFFER, usage_, pool_, storage_.size()};
+    return D3D_OK;
+}
+
+VertexBuffer* portVertexBuffer(IDirect3DVertexBuffer9* buffer) {
+    return dynamic_cast<VertexBuffer*>(buffer);
+}
+IndexBuffer* portIndexBuffer(IDirect3DIndexBuffer9* buffer) {
+    return dynamic_cast<IndexBuffer*>(buffer);
+}
+
+} // namespace d3d9port
