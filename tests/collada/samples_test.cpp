@@ -17,11 +17,15 @@ using colladatest::ParsedDocument;
 
 namespace {
 
-std::vector<std::filesystem::path> sampleDocuments() {
+std::vector<std::filesystem::path> documentsIn(const std::filesystem::path& folder) {
     std::vector<std::filesystem::path> paths;
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(VOSTRA_COLLADA_SAMPLES, error))
-        paths.push_back(entry.path());
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        std::string extension = entry.path().extension().string();
+        std::transform(extension.begin(), extension.end(), extension.begin(), ::tolower);
+        if (extension == ".dae")
+            paths.push_back(entry.path());
+    }
     std::sort(paths.begin(), paths.end());
     return paths;
 }
@@ -43,7 +47,10 @@ std::map<std::wstring, std::vector<float>> floatArraysInText(const std::string& 
             continue;
         const std::size_t idEnd = text.find('"', idAt + 5);
         const std::string id = text.substr(idAt + 5, idEnd - idAt - 5);
-        std::istringstream numbers(text.substr(tagEnd + 1, close - tagEnd - 1));
+        const std::string content = text.substr(tagEnd + 1, close - tagEnd - 1);
+        if (content.find("<![CDATA[") != std::string::npos)
+            continue; // Base64: the reader's own tests check it
+        std::istringstream numbers(content);
         numbers.imbue(std::locale::classic());
         std::vector<float> values;
         for (float value = 0; numbers >> value;)
@@ -90,18 +97,17 @@ std::size_t entriesOf(const ParsedDocument& document) {
     return count;
 }
 
-} // namespace
-
-TEST(ColladaSamples, EveryDocumentIsReadAsItHoldsIt) {
-    const auto paths = sampleDocuments();
-    if (paths.empty())
-        GTEST_SKIP() << "no sample documents in " << VOSTRA_COLLADA_SAMPLES;
+// Each document is read, and holds every geometry, camera and text float array of its text.
+void expectReadAsWritten(const std::vector<std::filesystem::path>& paths) {
     for (const auto& path : paths) {
         SCOPED_TRACE(path.filename().string());
         const std::string text = fileText(path);
         const ParsedDocument document(text);
-        ASSERT_EQ(document.result, 0);
-        ASSERT_NE(document.root(), nullptr);
+        EXPECT_EQ(document.result, 0);
+        if (document.root() == nullptr) {
+            ADD_FAILURE() << "no tree";
+            continue;
+        }
         expectOnlyFullStorageDiagnostics(document.printed);
         EXPECT_EQ(entriesOf<CPLibraryGeometries>(document), occurrences(text, "<geometry "));
         EXPECT_EQ(entriesOf<CPLibraryCameras>(document), occurrences(text, "<camera "));
@@ -112,13 +118,32 @@ TEST(ColladaSamples, EveryDocumentIsReadAsItHoldsIt) {
         for (const CPFloatArray* array : arrays) {
             SCOPED_TRACE(std::string(array->id.begin(), array->id.end()));
             const auto found = written.find(array->id);
-            ASSERT_NE(found, written.end());
-            EXPECT_EQ(array->data, found->second);
+            if (found != written.end())
+                EXPECT_EQ(array->data, found->second);
+            else if (text.find("<![CDATA[") == std::string::npos)
+                ADD_FAILURE() << "float array not found in the text";
         }
         if (occurrences(text, "<geometry ") > 0) {
             EXPECT_FALSE(arrays.empty());
         }
     }
+}
+
+} // namespace
+
+TEST(ColladaSamples, EveryExportersDocumentIsReadAsItHoldsIt) {
+    const auto paths = documentsIn(VOSTRA_COLLADA_SAMPLES);
+    if (paths.empty())
+        GTEST_SKIP() << "no sample documents in " << VOSTRA_COLLADA_SAMPLES;
+    expectReadAsWritten(paths);
+}
+
+// The show's own documents, as the scene tool writes them at build time.
+TEST(ColladaSamples, EveryDocumentOfTheShowIsReadAsItHoldsIt) {
+    const auto paths = documentsIn(VOSTRA_ASSET_STAGING_DIR);
+    if (paths.empty())
+        GTEST_SKIP() << "no generated documents in " << VOSTRA_ASSET_STAGING_DIR;
+    expectReadAsWritten(paths);
 }
 
 // Blender writes an empty library_controllers before its visual scenes: as an empty element no class
