@@ -97,7 +97,7 @@ void CPParameterMatrix::set(const float* given, int, int count) {
     std::copy_n(given, std::clamp(count, 0, 16), values);
 }
 
-void CPParameterMatrix::setMatrix(D3DMATRIX matrix) {
+void CPParameterMatrix::setMatrix(D3DXMATRIX matrix) {
     std::memcpy(values, &matrix, sizeof values);
 }
 

@@ -3,7 +3,7 @@
 
 #include "collada/xml_node.h"
 
-#include <d3d9types.h>
+#include <d3dx9math.h>
 
 namespace nsDedoZudazu::nsColladaParser {
 
@@ -84,7 +84,7 @@ public:
     // values[0 … count − 1] = the given floats (at most 16); offset is not used.
     void set(const float* given, int offset, int count) override;
     // The matrix's 16 floats in memory order.
-    void setMatrix(D3DMATRIX matrix);
+    void setMatrix(D3DXMATRIX matrix);
 
     float values[16] = {};
 };
