@@ -187,9 +187,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.benchmark_name() == "BM_ColladaParser")
+            // With repetitions, the mean stands for the benchmark.
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "mean")
+                continue;
+            const std::string& name = run.run_name.function_name;
+            if (name == "BM_ColladaParser")
                 ours_ = run.GetAdjustedRealTime();
-            else if (run.benchmark_name() == "BM_ColladaParserBase64")
+            else if (name == "BM_ColladaParserBase64")
                 oursBase64_ = run.GetAdjustedRealTime();
             else
                 assimp_ = run.GetAdjustedRealTime();
