@@ -26,11 +26,14 @@ wchar_t decodeSequence(const unsigned char*& text) {
 
 } // namespace
 
-// The wide text never has more characters than the UTF-8 has bytes: sized once, then shrunk.
-void assignWide(std::wstring& out, const unsigned char* utf8) {
+// The wide text never has more characters than the UTF-8 has bytes: storage for that many.
+void WideText::assign(const unsigned char* utf8) {
     const std::size_t bytes = utf8 != nullptr ? std::strlen(reinterpret_cast<const char*>(utf8)) : 0;
-    out.resize(bytes);
-    wchar_t* write = out.data();
+    if (bytes + 1 > capacity_) {
+        storage_.reset(new wchar_t[bytes + 1]);
+        capacity_ = bytes + 1;
+    }
+    wchar_t* write = storage_.get();
     const unsigned char* text = utf8;
     const unsigned char* end = utf8 + bytes;
     while (text != end) {
@@ -39,7 +42,8 @@ void assignWide(std::wstring& out, const unsigned char* utf8) {
         else
             *write++ = decodeSequence(text);
     }
-    out.resize(static_cast<std::size_t>(write - out.data()));
+    *write = 0;
+    size_ = static_cast<std::size_t>(write - storage_.get());
 }
 
 } // namespace xmllite

@@ -88,10 +88,10 @@ public:
     HRESULT Read(XmlNodeType* nodeType) override {
         if (nodeType != nullptr)
             *nodeType = XmlNodeType_None;
-        if (reader_ == nullptr)
-            return XML_E_READERNOINPUT;
         if (FAILED(failure_) || ended_)
             return FAILED(failure_) ? failure_ : S_FALSE;
+        if (reader_ == nullptr)
+            return XML_E_READERNOINPUT;
         const HRESULT result = advance();
         if (result == S_OK && nodeType != nullptr)
             *nodeType = nodeType_;
@@ -121,8 +121,7 @@ public:
         if (localName == nullptr)
             return E_INVALIDARG;
         if (localNamePosition_ != position_) {
-            xmllite::assignWide(localName_,
-                                isNamedNode(nodeType_) ? xmlTextReaderConstLocalName(reader_) : nullptr);
+            localName_.assign(isNamedNode(nodeType_) ? xmlTextReaderConstLocalName(reader_) : nullptr);
             localNamePosition_ = position_;
         }
         return handOut(localName_, localName, length);
@@ -134,7 +133,7 @@ public:
         if (valuePosition_ != position_) {
             const bool hasValue = reader_ != nullptr && nodeType_ != XmlNodeType_Element &&
                                   nodeType_ != XmlNodeType_EndElement && nodeType_ != XmlNodeType_None;
-            xmllite::assignWide(value_, hasValue ? xmlTextReaderConstValue(reader_) : nullptr);
+            value_.assign(hasValue ? xmlTextReaderConstValue(reader_) : nullptr);
             valuePosition_ = position_;
         }
         return handOut(value_, value, length);
@@ -175,9 +174,12 @@ private:
         for (;;) {
             const int step = xmlTextReaderRead(reader_);
             if (step == 0) {
+                if (FAILED(streamFailure_))
+                    return fail(streamFailure_);
                 ended_ = true;
                 changePosition(XmlNodeType_None);
-                return FAILED(streamFailure_) ? fail(streamFailure_) : S_FALSE;
+                releaseInput();
+                return S_FALSE;
             }
             if (step < 0)
                 return fail(failureCause());
@@ -224,7 +226,19 @@ private:
         if (errorLine_ == 0)
             errorLine_ = static_cast<UINT>(xmlTextReaderGetParserLineNumber(reader_));
         changePosition(XmlNodeType_None);
+        releaseInput();
         return code;
+    }
+
+    // Once the document has ended or failed nothing more is read: libxml2's state, the stream and the
+    // copies of large values go at once rather than with the reader, which its owner may keep.
+    void releaseInput() {
+        if (reader_ != nullptr)
+            xmlFreeTextReader(reader_);
+        reader_ = nullptr;
+        portRelease(input_);
+        localName_ = xmllite::WideText();
+        value_ = xmllite::WideText();
     }
 
     bool onElement() const {
@@ -246,18 +260,15 @@ private:
         ++position_;
     }
 
-    static HRESULT handOut(const std::wstring& text, LPCWSTR* out, UINT* length) {
-        *out = text.c_str();
+    static HRESULT handOut(const xmllite::WideText& text, LPCWSTR* out, UINT* length) {
+        *out = text.text();
         if (length != nullptr)
             *length = static_cast<UINT>(text.size());
         return S_OK;
     }
 
     void detach() {
-        if (reader_ != nullptr)
-            xmlFreeTextReader(reader_);
-        reader_ = nullptr;
-        portRelease(input_);
+        releaseInput();
         failure_ = S_OK;
         streamFailure_ = S_OK;
         parserError_ = XML_ERR_OK;
@@ -299,8 +310,8 @@ private:
     std::uint64_t position_ = 0;                          // changes with every move; keys the cached texts
     std::uint64_t localNamePosition_ = ~std::uint64_t{0}; // position localName_ was made for
     std::uint64_t valuePosition_ = ~std::uint64_t{0};     // position value_ was made for
-    std::wstring localName_;                              // wide copy of the current local name
-    std::wstring value_;                                  // wide copy of the current value
+    xmllite::WideText localName_;                         // wide copy of the current local name
+    xmllite::WideText value_;                             // wide copy of the current value
 };
 
 } // namespace
