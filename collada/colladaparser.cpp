@@ -2,6 +2,8 @@
 
 #include "collada/diagnostics.h"
 
+#include "assets/resource_manager.h"
+
 #include <port_com.h>
 
 #include <algorithm>
@@ -47,6 +49,13 @@ int ColladaParser::parse(IStream* stream) {
     }
     itemLimit_ = itemLimitOf(stream);
     return readDocument();
+}
+
+int ColladaParser::parse(const std::wstring& fileName) {
+    IStream* stream = ResourceManager::instance()->openStream(fileName);
+    const int result = parse(stream);
+    portRelease(stream);
+    return result;
 }
 
 int ColladaParser::readDocument() {

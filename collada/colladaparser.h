@@ -6,6 +6,8 @@
 #include <objidl.h>
 #include <xmllite.h>
 
+#include <string>
+
 namespace nsDedoZudazu::nsColladaParser {
 
 class ColladaParser {
@@ -22,6 +24,8 @@ public:
     // be created, configured or given the input; -1 when a name or value could not be read. A null
     // stream builds no tree.
     int parse(IStream* stream);
+    // The same for the archive member of that name; a missing member builds no tree.
+    int parse(const std::wstring& fileName);
 
     // 1: skip the element the reader stands on.
     virtual int onElementStart(ICPColladaXMLNode*& current, IXmlReader* reader);

@@ -2,6 +2,7 @@
 
 #include "assets/resource_manager.h"
 #include "assets/shader_manager.h"
+#include "collada/colladaparser.h"
 
 #include <gtest/gtest.h>
 
@@ -87,4 +88,15 @@ TEST_F(ManagerCache, BeginTechniqueReportsThePassCount) {
         EXPECT_EQ(shaders->endPass(id), D3D_OK);
     }
     EXPECT_EQ(shaders->end(id), D3D_OK);
+}
+
+TEST_F(ManagerCache, ASceneIsReadFromTheArchiveMemberOfItsName) {
+    nsDedoZudazu::nsColladaParser::ColladaParser scene;
+    EXPECT_EQ(scene.parse(std::wstring(L"scene.dae")), 0);
+    EXPECT_NE(scene.root, nullptr);
+    nsDedoZudazu::nsColladaParser::ColladaParser absent;
+    absent.parse(std::wstring(L"absent.dae"));
+    EXPECT_EQ(absent.root, nullptr) << "a missing member builds no tree";
+    scene.release();
+    absent.release();
 }
