@@ -1,4 +1,5 @@
 #include "demo_app.h"
+#include "show_timing.h"
 
 #include "assets/resource_manager.h"
 #include "platform/demo_timer.h"
@@ -14,8 +15,6 @@ namespace {
 DemoApp* registeredApp = nullptr;
 
 constexpr DWORD escapeWaitMilliseconds = 300;
-constexpr float showTempo = 128.0f;
-constexpr float showEndBeat = 432.0f;
 constexpr float showScriptBaseBeat = 8.0f;
 constexpr float firstBeatOffset = 4.0f;
 

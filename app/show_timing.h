@@ -1,0 +1,5 @@
+#pragma once
+// The show's tempo and end, shared by the program and the capture tool that converts beats to times.
+
+constexpr float showTempo = 128.0f;
+constexpr float showEndBeat = 432.0f;

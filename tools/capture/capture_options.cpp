@@ -1,0 +1,102 @@
+#include "capture_options.h"
+
+#include <charconv>
+#include <cmath>
+
+const char* const captureUsage =
+    "Usage:\n"
+    "  capture frames OUTDIR --beats B1,B2,... [--size WxH] [--fps N]\n"
+    "      one PNG per beat, OUTDIR/beat_B.png; every frame from the show's start is rendered at N\n"
+    "      frames per second (default 30) so that each picture has the state the show would have\n"
+    "  capture video OUT.mp4 [--fps N] [--size WxH] [--from BEAT] [--to BEAT] [--audio PATH]\n"
+    "      the show from BEAT (default its start, beat 4) to BEAT (default its end, beat 432) through\n"
+    "      ffmpeg, with the soundtrack (default vostra.mp3 beside the vostra program) playing at the\n"
+    "      show's time: the first frame is show time FROM, and audio starts at FROM seconds\n"
+    "  capture --help\n"
+    "Sizes are the virtual monitor's modes: 640x480 800x600 1024x768 1280x720 1280x1024 1366x768\n"
+    "1600x900 1680x1050 1920x1080 2560x1080 2560x1440 3840x2160 (default 1280x720).\n";
+
+namespace {
+
+bool parseNumber(const std::string& text, double& value) {
+    const char* end = text.data() + text.size();
+    auto [rest, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && rest == end && std::isfinite(value);
+}
+
+bool parseInteger(const std::string& text, int& value) {
+    const char* end = text.data() + text.size();
+    auto [rest, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && rest == end;
+}
+
+bool parseSize(const std::string& text, int& width, int& height) {
+    const std::size_t cross = text.find('x');
+    return cross != std::string::npos && parseInteger(text.substr(0, cross), width) &&
+           parseInteger(text.substr(cross + 1), height) && width > 0 && height > 0;
+}
+
+bool parseBeats(const std::string& text, std::vector<double>& beats) {
+    std::size_t begin = 0;
+    while (begin <= text.size()) {
+        std::size_t comma = text.find(',', begin);
+        if (comma == std::string::npos)
+            comma = text.size();
+        double beat = 0.0;
+        if (!parseNumber(text.substr(begin, comma - begin), beat))
+            return false;
+        beats.push_back(beat);
+        begin = comma + 1;
+    }
+    return !beats.empty();
+}
+
+std::string parseOption(const std::string& name, const std::string& value, CaptureOptions& options) {
+    const bool video = options.mode == CaptureOptions::Mode::video;
+    if (name == "--size")
+        return parseSize(value, options.width, options.height) ? ""
+                                                               : "--size wants WIDTHxHEIGHT, e.g. 1280x720";
+    if (name == "--fps")
+        return parseInteger(value, options.fps) && options.fps > 0 && options.fps <= 240
+                   ? ""
+                   : "--fps wants a whole number from 1 to 240";
+    if (name == "--beats" && !video)
+        return parseBeats(value, options.beats) ? ""
+                                                : "--beats wants numbers separated by commas, e.g. 8,56,100";
+    if (name == "--from" && video)
+        return parseNumber(value, options.fromBeat) ? "" : "--from wants a beat number";
+    if (name == "--to" && video)
+        return parseNumber(value, options.toBeat) ? "" : "--to wants a beat number";
+    if (name == "--audio" && video) {
+        options.audio = value;
+        return "";
+    }
+    return "unknown option " + name + " (see capture --help)";
+}
+
+} // namespace
+
+std::string parseCaptureOptions(const std::vector<std::string>& arguments, CaptureOptions& options) {
+    if (arguments.empty() || arguments[0] == "--help" || arguments[0] == "-h") {
+        options.mode = CaptureOptions::Mode::help;
+        return arguments.empty() ? "no mode given (see capture --help)" : "";
+    }
+    if (arguments[0] == "frames")
+        options.mode = CaptureOptions::Mode::frames;
+    else if (arguments[0] == "video")
+        options.mode = CaptureOptions::Mode::video;
+    else
+        return "unknown mode " + arguments[0] + " (frames or video; see capture --help)";
+    if (arguments.size() < 2 || arguments[1].starts_with("--"))
+        return arguments[0] == "frames" ? "frames needs an output folder" : "video needs an output file";
+    options.output = arguments[1];
+    for (std::size_t i = 2; i < arguments.size(); i += 2) {
+        if (i + 1 >= arguments.size())
+            return arguments[i] + " needs a value";
+        if (std::string problem = parseOption(arguments[i], arguments[i + 1], options); !problem.empty())
+            return problem;
+    }
+    if (options.mode == CaptureOptions::Mode::frames && options.beats.empty())
+        return "frames needs --beats";
+    return "";
+}
