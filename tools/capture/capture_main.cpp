@@ -170,7 +170,8 @@ int main(int argc, char** argv) {
     const std::string failure =
         options.mode == CaptureOptions::Mode::frames ? captureFrames(options) : captureVideo(options);
     if (!failure.empty()) {
-        std::fprintf(stderr, "\ncapture: %s\n", failure.c_str());
+        // On a terminal the progress line may be unfinished.
+        std::fprintf(stderr, "%scapture: %s\n", isatty(STDERR_FILENO) ? "\n" : "", failure.c_str());
         return 1;
     }
     return 0;

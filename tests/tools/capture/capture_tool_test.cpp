@@ -1,0 +1,144 @@
+// The capture program run as a user runs it: PNGs at beats, a short video with the soundtrack, and
+// one clear line for each failure.
+
+#include <png.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Finished {
+    int code;
+    std::string output; // standard output and error together
+};
+
+Finished run(const std::string& command) {
+    Finished result{-1, {}};
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr)
+        return result;
+    std::array<char, 4096> chunk{};
+    while (std::fgets(chunk.data(), int(chunk.size()), pipe) != nullptr)
+        result.output += chunk.data();
+    const int status = pclose(pipe);
+    result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+struct Picture {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
+bool readPng(const std::string& path, Picture& picture) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&image, path.c_str()) == 0)
+        return false;
+    image.format = PNG_FORMAT_RGBA;
+    picture.width = image.width;
+    picture.height = image.height;
+    picture.rgba.resize(PNG_IMAGE_SIZE(image));
+    return png_image_finish_read(&image, nullptr, picture.rgba.data(), 0, nullptr) != 0;
+}
+
+struct CaptureTool : testing::Test {
+    CaptureTool() {
+        folder = std::filesystem::temp_directory_path() /
+                 ("capture_test_" + std::to_string(getpid()) + "_" +
+                  testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder);
+    }
+    ~CaptureTool() override { std::filesystem::remove_all(folder); }
+    std::string capture(const std::string& arguments) const {
+        return std::string(CAPTURE_PATH) + " " + arguments;
+    }
+    std::filesystem::path folder;
+};
+
+// 1280 × 1024 puts the 16:9 picture, 1280 × 720, between bars of 152 rows above and below.
+TEST_F(CaptureTool, FramesAtBeatsArePngsOfTheModeWithBlackBars) {
+    const Finished result = run(capture("frames " + folder.string() + " --beats 20,8 --size 1280x1024"));
+    ASSERT_EQ(result.code, 0) << result.output;
+    EXPECT_NE(result.output.find("beat_8.png (beat 8.000)"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("beat_20.png (beat 20.000)"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("frames"), std::string::npos) << "no progress shown";
+    for (const char* name : {"beat_8.png", "beat_20.png"}) {
+        Picture picture;
+        ASSERT_TRUE(readPng((folder / name).string(), picture)) << name;
+        EXPECT_EQ(picture.width, 1280u);
+        EXPECT_EQ(picture.height, 1024u);
+        std::size_t lit = 0;
+        for (std::uint32_t y = 0; y < picture.height; ++y) {
+            if (y >= 152 && y < 152 + 720)
+                continue;
+            for (std::uint32_t x = 0; x < picture.width; ++x) {
+                const std::uint8_t* p = &picture.rgba[(std::size_t(y) * picture.width + x) * 4];
+                lit += (p[0] | p[1] | p[2]) != 0 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(lit, 0u) << name << ": the bars outside the picture are not black";
+    }
+}
+
+std::string probe(const std::string& path, const std::string& stream, const std::string& entries) {
+    return run("ffprobe -v error -count_frames -select_streams " + stream +
+               " -show_entries stream=" + entries + " -of csv=p=0 " + path)
+        .output;
+}
+
+// Four beats at 128 per minute are 1.875 s: 56.25 frames at 30 fps, so 57 frames.
+TEST_F(CaptureTool, VideoOfAShortRangeHasItsFramesSizeAndTheSoundtrack) {
+    const std::string video = (folder / "short.mp4").string();
+    const Finished result = run(capture("video " + video + " --from 8 --to 12 --size 640x480 --fps 30"));
+    ASSERT_EQ(result.code, 0) << result.output;
+    EXPECT_EQ(probe(video, "v:0", "width,height,nb_read_frames"), "640,480,57\n");
+    EXPECT_EQ(probe(video, "a:0", "codec_type"), "audio\n");
+}
+
+TEST_F(CaptureTool, FailuresExitNonZeroWithOneLine) {
+    const std::string out = folder.string();
+    const struct {
+        std::string arguments;
+        std::string message;
+    } cases[] = {
+        {"frames " + out + " --beats 8 --size 1000x1000",
+         "capture: 1000x1000 is not a mode of the virtual monitor"},
+        {"frames " + out + " --beats 2", "capture: beat 2"},
+        {"frames " + out + " --beats 8,x", "capture: --beats wants numbers"},
+        {"frames " + out, "capture: frames needs --beats"},
+        {"video " + out + "/v.mp4 --from 8 --to 9 --audio " + out + "/missing.mp3",
+         "capture: no soundtrack at"},
+        {"video " + out + "/v.mp4 --to 500", "capture: --to must lie after --from"},
+        {"video " + out + "/v.mp4 --speed 2", "capture: unknown option --speed"},
+        {"dance", "capture: unknown mode dance"},
+    };
+    for (const auto& c : cases) {
+        const Finished result = run(capture(c.arguments));
+        EXPECT_NE(result.code, 0) << c.arguments;
+        EXPECT_EQ(result.output.find(c.message), 0u) << c.arguments << "\n" << result.output;
+        EXPECT_EQ(result.output.find('\n'), result.output.size() - 1)
+            << "more than one line: " << result.output;
+    }
+    const Finished noFfmpeg = run("PATH=/nonexistent " + capture("video " + out + "/v.mp4"));
+    EXPECT_NE(noFfmpeg.code, 0);
+    EXPECT_NE(noFfmpeg.output.find("capture: the ffmpeg program is needed"), std::string::npos)
+        << noFfmpeg.output;
+    EXPECT_FALSE(std::filesystem::exists(folder / "v.mp4"));
+}
+
+TEST_F(CaptureTool, HelpNamesBothModes) {
+    const Finished result = run(capture("--help"));
+    EXPECT_EQ(result.code, 0);
+    EXPECT_NE(result.output.find("capture frames OUTDIR --beats"), std::string::npos);
+    EXPECT_NE(result.output.find("capture video OUT.mp4"), std::string::npos);
+}
+
+} // namespace
