@@ -5,7 +5,6 @@
 #include "app/demo_app.h"
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
