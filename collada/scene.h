@@ -38,6 +38,9 @@ public:
     int build(const nsColladaParser::ColladaParser& parser);
     // Resolves the animations' targets, then binds each material entry to its effect. Always 1.
     int link();
+    // Frees every object and Direct3D resource of the scene, for owners done with it (tools, tests); the
+    // show's scenes live until the process ends.
+    void release();
     // Evaluates every animation at time. Always 1.
     int animate(float time, float ignored);
 

@@ -189,6 +189,7 @@ void expectBuiltAsHeld(const std::vector<std::filesystem::path>& paths) {
         EXPECT_EQ(entriesOfKind(scene, 1), expected.cameras);
         EXPECT_EQ(entriesOfKind(scene, 2), expected.materials);
         EXPECT_EQ(scene.animations.size(), expected.channels);
+        scene.release();
     }
 }
 

@@ -23,7 +23,7 @@ struct BuiltScene {
         scene.link();
     }
     ParsedDocument document;
-    CLScene scene;
+    colladatest::ReleasedScene scene;
 };
 
 std::string node(const std::string& id, const std::string& content = "") {

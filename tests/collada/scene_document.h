@@ -3,6 +3,8 @@
 
 #include "parsed_document.h"
 
+#include "collada/scene.h"
+
 #include <string>
 
 namespace colladatest {
@@ -50,5 +52,10 @@ inline std::string meshGeometry(const std::string& id, int triangleCount, bool e
            "-vtx\"><input semantic=\"POSITION\" source=\"#" + id + "-pos\"/></vertices><triangles count=\"" +
            std::to_string(triangleCount) + "\">" + inputs + "<p>" + p + "</p></triangles></mesh></geometry>";
 }
+
+// A scene that frees what it built when the test is done with it.
+struct ReleasedScene : nsDedoZudazu::nsColladaLoader::CLScene {
+    ~ReleasedScene() override { release(); }
+};
 
 } // namespace colladatest

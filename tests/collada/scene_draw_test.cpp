@@ -100,7 +100,7 @@ TEST_F(SceneOnDevice, IndicesAre16BitBelow65536Corners) {
         ParsedDocument document(colladaDocument("<library_geometries>" +
                                                 meshGeometry("g", c.triangles, c.eightInputs) +
                                                 "</library_geometries>"));
-        CLScene scene;
+        colladatest::ReleasedScene scene;
         scene.build(document.parser);
         ASSERT_EQ(scene.geometries.size(), 1u);
         const CLGeometry& geometry = *scene.geometries[0]->geometry();
@@ -112,7 +112,7 @@ TEST_F(SceneOnDevice, IndicesAre16BitBelow65536Corners) {
 
 TEST_F(SceneOnDevice, ANodeDrawsWhereItsTransformAndTheCameraPutIt) {
     ParsedDocument document(placedTriangle);
-    CLScene scene;
+    colladatest::ReleasedScene scene;
     scene.build(document.parser);
     scene.link();
     ASSERT_EQ(scene.effects.size(), 1u) << "scene_test.fx should load";
