@@ -252,6 +252,37 @@ TEST(SceneBuild, ListsOutsideTheSubsetEndTheGeometryLibrary) {
     }
 }
 
+TEST(SceneBuild, FirstOfEqualIdsWinsEverywhere) {
+    std::string twoLists = meshGeometry("g", 1, false);
+    const std::size_t listStart = twoLists.find("<triangles");
+    const std::size_t listEnd = twoLists.find("</triangles>") + 12;
+    std::string second = twoLists.substr(listStart, listEnd - listStart);
+    second.replace(second.find("count=\"1\""), 9, "count=\"2\"");
+    second.replace(second.find("<p>"), 3, "<p>0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 ");
+    twoLists.insert(listEnd, second);
+    BuiltScene built("<library_geometries>" + twoLists + "</library_geometries>" + materials +
+                     visualScene(node("twin", geometryInstance("g", "Plain")) +
+                                 node("twin", geometryInstance("g", "Shiny"))));
+    const CLScene& scene = built.scene;
+    ASSERT_EQ(scene.geometries.size(), 2u);
+    EXPECT_EQ(scene.geometries[1]->id, L"g");
+    EXPECT_EQ(scene.geometries[1]->geometry()->triangleCount, 2u);
+
+    auto* first = static_cast<CLNode*>(scene.findObject(L"twin"));
+    ASSERT_EQ(first->instances.size(), 1u);
+    EXPECT_EQ(first->instances[0]->target, scene.geometries[0]->geometry());
+    EXPECT_EQ(first->materialEntry->name, L"Plain");
+
+    CPParameterFloat objectId;
+    EXPECT_EQ(built.scene.addNodeParam(L"twin", L"objectid", &objectId), 1);
+    EXPECT_EQ(first->materialEntry->materialObject()->params.size(), 1u);
+    EXPECT_EQ(built.scene.addNodeParam(L"Shiny", L"objectid", &objectId), 0) << "a material id names no node";
+    EXPECT_EQ(detachNode(&built.scene, L"twin"), first);
+    EXPECT_EQ(first->drawMode, 0);
+    EXPECT_EQ(detachNode(&built.scene, L"Shiny"), nullptr);
+    EXPECT_EQ(built.scene.setNodeDrawMode(L"nobody", 0), 0);
+}
+
 TEST(SceneBuild, SplinesBecomeRawData) {
     BuiltScene built("<library_geometries><geometry id=\"path\"><spline><source id=\"pts\"><float_array "
                      "id=\"pts-a\" count=\"7\">1 2 3 4 5 6 7</float_array></source></spline></geometry>"
