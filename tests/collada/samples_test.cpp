@@ -3,8 +3,13 @@
 
 #include "parsed_document.h"
 
+#include "collada/animation_elements.h"
 #include "collada/camera_elements.h"
 #include "collada/geometry_elements.h"
+#include "collada/material_elements.h"
+#include "collada/scene.h"
+#include "collada/scene_elements.h"
+#include "collada/technique_common.h"
 
 #include <filesystem>
 #include <fstream>
@@ -129,7 +134,80 @@ void expectReadAsWritten(const std::vector<std::filesystem::path>& paths) {
     }
 }
 
+// What the loader should make of a parsed tree: one entry per node, perspective camera and material,
+// one animation per channel.
+struct ExpectedScene {
+    std::size_t nodes = 0, cameras = 0, materials = 0, channels = 0;
+};
+
+void countNodes(const CPNode& node, std::size_t& count) {
+    ++count;
+    for (const CPNode* child : node.childNodes)
+        countNodes(*child, count);
+}
+
+ExpectedScene expectedScene(const ParsedDocument& document) {
+    ExpectedScene expected;
+    for (const CPLibraryElement* library : document.root()->libraries)
+        for (const ICPColladaXMLNode* item : library->items) {
+            if (const auto* scene = dynamic_cast<const CPVisualScene*>(item))
+                for (const CPNode* node : scene->nodes)
+                    countNodes(*node, expected.nodes);
+            if (const auto* camera = dynamic_cast<const CPCamera*>(item))
+                expected.cameras +=
+                    camera->optics != nullptr && camera->optics->techniqueCommon != nullptr &&
+                    camera->optics->techniqueCommon->content != nullptr &&
+                    camera->optics->techniqueCommon->content->kind == ICPTechniqueCommonNode::perspective;
+            if (dynamic_cast<const CPMaterial*>(item) != nullptr)
+                ++expected.materials;
+            if (const auto* animation = dynamic_cast<const CPAnimation*>(item))
+                expected.channels += animation->channels.size();
+        }
+    return expected;
+}
+
+std::size_t entriesOfKind(const nsDedoZudazu::nsColladaLoader::CLScene& scene, std::int32_t kind) {
+    return static_cast<std::size_t>(std::count_if(scene.entries.begin(), scene.entries.end(),
+                                                  [kind](const auto* entry) { return entry->kind == kind; }));
+}
+
+// Each document is built, linked, animated and drawn-through-transforms without a fault (the sanitizer
+// build checks every read), and its scene holds what its tree holds.
+void expectBuiltAsHeld(const std::vector<std::filesystem::path>& paths) {
+    for (const auto& path : paths) {
+        SCOPED_TRACE(path.string());
+        const ParsedDocument document(fileText(path));
+        ASSERT_NE(document.root(), nullptr);
+        nsDedoZudazu::nsColladaLoader::CLScene scene;
+        scene.build(document.parser);
+        scene.link();
+        for (float time : {-1.0f, 0.0f, 0.5f, 3.0f, 1000.0f})
+            scene.animate(time, 0.0f);
+        scene.updateTransforms();
+        const ExpectedScene expected = expectedScene(document);
+        EXPECT_EQ(entriesOfKind(scene, 0), expected.nodes);
+        EXPECT_EQ(entriesOfKind(scene, 1), expected.cameras);
+        EXPECT_EQ(entriesOfKind(scene, 2), expected.materials);
+        EXPECT_EQ(scene.animations.size(), expected.channels);
+        scene.release();
+    }
+}
+
 } // namespace
+
+TEST(ColladaSamples, EveryExportersDocumentIsBuiltAndLinked) {
+    const auto paths = documentsIn(VOSTRA_COLLADA_SAMPLES);
+    if (paths.empty())
+        GTEST_SKIP() << "no sample documents in " << VOSTRA_COLLADA_SAMPLES;
+    expectBuiltAsHeld(paths);
+}
+
+TEST(ColladaSamples, EveryDocumentOfTheShowIsBuiltAndLinked) {
+    const auto paths = documentsIn(VOSTRA_ASSET_STAGING_DIR);
+    if (paths.empty())
+        GTEST_SKIP() << "no generated documents in " << VOSTRA_ASSET_STAGING_DIR;
+    expectBuiltAsHeld(paths);
+}
 
 TEST(ColladaSamples, EveryExportersDocumentIsReadAsItHoldsIt) {
     const auto paths = documentsIn(VOSTRA_COLLADA_SAMPLES);

@@ -1,0 +1,215 @@
+#include "collada/scene_geometry.h"
+
+#include "app/demo_app.h"
+#include "collada/geometry_elements.h"
+#include "platform/result_check.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace nsDedoZudazu::nsColladaLoader {
+
+using namespace nsColladaParser;
+using VAREVOZAZ::failed;
+
+namespace {
+
+constexpr std::array<std::int32_t, 5> fiveInputSemantics = {
+    CPInput::vertex, CPInput::normal, CPInput::texcoord, CPInput::textangent, CPInput::texbinormal};
+constexpr std::array<std::int32_t, 8> eightInputSemantics = {
+    CPInput::vertex,     CPInput::normal,      CPInput::texcoord,   CPInput::texcoord,
+    CPInput::textangent, CPInput::texbinormal, CPInput::textangent, CPInput::texbinormal};
+
+template <std::size_t N>
+bool semanticsAre(const std::vector<CPInput*>& inputs, const std::array<std::int32_t, N>& expected) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (inputs[i]->semantic != expected[i])
+            return false;
+    return true;
+}
+
+const CPFloatArray* floatArrayOf(const CPSource* source) {
+    if (source == nullptr || source->array == nullptr || source->array->kind != CPArrayElement::floatArray)
+        return nullptr;
+    return static_cast<const CPFloatArray*>(source->array);
+}
+
+// The float array each input reads, in input order; false when one is missing or of another kind.
+bool inputArrays(const CPMesh& mesh, const std::vector<CPInput*>& inputs,
+                 std::vector<const CPFloatArray*>& out) {
+    for (const CPInput* input : inputs) {
+        const CPSource* source = nullptr;
+        if (input->semantic == CPInput::vertex) {
+            const CPVertices* vertices = mesh.getVertices();
+            if (vertices == nullptr || !vertices->hasId(input->getSource()))
+                return false;
+            const CPInput* position = vertices->findInput(CPInput::position);
+            if (position == nullptr)
+                return false;
+            source = mesh.findSource(position->getSource());
+        } else {
+            source = mesh.findSource(input->getSource());
+        }
+        const CPFloatArray* array = floatArrayOf(source);
+        if (array == nullptr)
+            return false;
+        out.push_back(array);
+    }
+    return true;
+}
+
+// Reads every corner's indices; an index position beyond the p list or an element beyond its source
+// makes the list unusable rather than reading past either.
+bool copyCorners(const CPTriangles& triangles, const std::vector<const CPFloatArray*>& arrays,
+                 std::vector<float>& vertices) {
+    const std::vector<std::int32_t>& p = triangles.primitive->indices;
+    const std::size_t k = arrays.size();
+    const std::size_t corners = 3 * static_cast<std::size_t>(triangles.count);
+    if ((corners - 1) * k >= p.size()) // a count the list cannot meet, refused before allocating for it
+        return false;
+    vertices.resize(corners * k * 3);
+    float* out = vertices.data();
+    for (std::size_t c = 0; c < corners; ++c) {
+        for (std::size_t i = 0; i < k; ++i) {
+            const std::int64_t offset = triangles.inputs[i]->offset;
+            const std::int64_t at = static_cast<std::int64_t>(c * k) + offset;
+            if (offset < 0 || at >= static_cast<std::int64_t>(p.size()))
+                return false;
+            const std::int64_t index = p[static_cast<std::size_t>(at)];
+            const std::vector<float>& data = arrays[i]->data;
+            if (index < 0 || 3 * index + 2 >= static_cast<std::int64_t>(data.size()))
+                return false;
+            std::memcpy(out, &data[static_cast<std::size_t>(3 * index)], 3 * sizeof(float));
+            out += 3;
+        }
+    }
+    return true;
+}
+
+template <class Buffer>
+bool fill(Buffer* buffer, const void* data, std::size_t bytes) {
+    void* target = nullptr;
+    if (failed(buffer->Lock(0, 0, &target, 0)))
+        return false;
+    std::memcpy(target, data, bytes);
+    return !failed(buffer->Unlock());
+}
+
+D3DVERTEXELEMENT9 float3Element(WORD offset, BYTE usage, BYTE usageIndex) {
+    return {0, offset, D3DDECLTYPE_FLOAT3, D3DDECLMETHOD_DEFAULT, usage, usageIndex};
+}
+
+} // namespace
+
+bool expandTriangles(const CPMesh& mesh, const CPTriangles& triangles, int& layout,
+                     std::vector<float>& vertices) {
+    const std::vector<CPInput*>& inputs = triangles.inputs;
+    if (triangles.kind != CPPrimitiveSet::triangles)
+        return false;
+    if (inputs.size() == fiveInputSemantics.size() && semanticsAre(inputs, fiveInputSemantics))
+        layout = CLGeometry::fiveInputs;
+    else if (inputs.size() == eightInputSemantics.size() && semanticsAre(inputs, eightInputSemantics))
+        layout = CLGeometry::eightInputs;
+    else
+        return false;
+    std::vector<const CPFloatArray*> arrays;
+    if (!inputArrays(mesh, inputs, arrays))
+        return false;
+    if (triangles.count == 0)
+        return true; // an empty list keeps its entry; its buffers cannot be made and it never draws
+    if (triangles.count < 0 || triangles.primitive == nullptr)
+        return false;
+    return copyCorners(triangles, arrays, vertices);
+}
+
+HRESULT CLGeometry::create(int layout, const float* vertices, std::uint32_t triangles, int reserved) {
+    if (reserved != 0 || (layout != fiveInputs && layout != eightInputs))
+        return E_FAIL;
+    triangleCount = triangles;
+    stride = layout == fiveInputs ? 60 : 96;
+    vertexCount = 3 * triangles;
+    IDirect3DDevice9* device = demoDevice;
+    if (device == nullptr || !createVertexBuffer(device, vertices) || !createIndexBuffer(device) ||
+        !createDeclaration(device, layout))
+        return E_FAIL;
+    return 0;
+}
+
+bool CLGeometry::createVertexBuffer(IDirect3DDevice9* device, const float* vertices) {
+    const UINT bytes = vertexCount * stride;
+    IDirect3DVertexBuffer9* buffer = nullptr;
+    if (failed(device->CreateVertexBuffer(bytes, D3DUSAGE_WRITEONLY, 0, D3DPOOL_DEFAULT, &buffer, nullptr)))
+        return false;
+    if (!fill(buffer, vertices, bytes))
+        return false;
+    vertexBuffer = buffer;
+    return true;
+}
+
+bool CLGeometry::createIndexBuffer(IDirect3DDevice9* device) {
+    const bool shortIndices = vertexCount < shortIndexLimit;
+    const UINT indexSize = shortIndices ? 2 : 4;
+    IDirect3DIndexBuffer9* buffer = nullptr;
+    if (failed(device->CreateIndexBuffer(vertexCount * indexSize, D3DUSAGE_WRITEONLY,
+                                         shortIndices ? D3DFMT_INDEX16 : D3DFMT_INDEX32, D3DPOOL_DEFAULT,
+                                         &buffer, nullptr)))
+        return false;
+    bool filled = false;
+    if (shortIndices) {
+        std::vector<std::uint16_t> indices(vertexCount);
+        for (std::uint32_t i = 0; i < vertexCount; ++i)
+            indices[i] = static_cast<std::uint16_t>(i);
+        filled = fill(buffer, indices.data(), indices.size() * indexSize);
+    } else {
+        std::vector<std::uint32_t> indices(vertexCount);
+        for (std::uint32_t i = 0; i < vertexCount; ++i)
+            indices[i] = i;
+        filled = fill(buffer, indices.data(), indices.size() * indexSize);
+    }
+    if (!filled)
+        return false;
+    indexBuffer = buffer;
+    return true;
+}
+
+bool CLGeometry::createDeclaration(IDirect3DDevice9* device, int layout) {
+    std::vector<D3DVERTEXELEMENT9> elements;
+    if (layout == fiveInputs) {
+        elements = {float3Element(0, D3DDECLUSAGE_POSITION, 0), float3Element(12, D3DDECLUSAGE_NORMAL, 0),
+                    float3Element(24, D3DDECLUSAGE_TEXCOORD, 0), float3Element(36, D3DDECLUSAGE_TANGENT, 0),
+                    float3Element(48, D3DDECLUSAGE_BINORMAL, 0)};
+    } else {
+        elements = {float3Element(0, D3DDECLUSAGE_POSITION, 0),  float3Element(12, D3DDECLUSAGE_NORMAL, 0),
+                    float3Element(24, D3DDECLUSAGE_TEXCOORD, 0), float3Element(36, D3DDECLUSAGE_TEXCOORD, 1),
+                    float3Element(48, D3DDECLUSAGE_TANGENT, 0),  float3Element(60, D3DDECLUSAGE_TANGENT, 1),
+                    float3Element(72, D3DDECLUSAGE_BINORMAL, 0), float3Element(84, D3DDECLUSAGE_BINORMAL, 1)};
+    }
+    elements.push_back(D3DDECL_END());
+    IDirect3DVertexDeclaration9* created = nullptr;
+    if (failed(device->CreateVertexDeclaration(elements.data(), &created)))
+        return false;
+    declaration = created;
+    return true;
+}
+
+int CLGeometry::draw() {
+    IDirect3DDevice9* device = demoDevice;
+    if (device == nullptr || vertexBuffer == nullptr || indexBuffer == nullptr || declaration == nullptr)
+        return 1;
+    device->SetVertexDeclaration(declaration);
+    device->SetIndices(indexBuffer);
+    device->SetStreamSource(0, vertexBuffer, 0, stride);
+    device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, vertexCount, 0, triangleCount);
+    return 1;
+}
+
+int CLRawData::set(const float* data, std::uint32_t floatCount) {
+    pointCount = static_cast<std::int32_t>(floatCount / 3);
+    points.resize(static_cast<std::size_t>(pointCount));
+    for (std::size_t i = 0; i < points.size(); ++i)
+        points[i] = D3DXVECTOR4(data[3 * i], data[3 * i + 1], data[3 * i + 2], 1.0f);
+    return 1;
+}
+
+} // namespace nsDedoZudazu::nsColladaLoader
