@@ -19,7 +19,7 @@ constexpr int packedArchiveId = 105;
 
 } // namespace
 
-ResourceManager::ResourceManager() : app(DemoApp::instance()), device(VAREVOZAZ::Util::instance()->device()) {
+ResourceManager::ResourceManager() : device(VAREVOZAZ::Util::instance()->device()) {
     loadPackedResource(&archive, packedArchiveId);
 }
 
@@ -64,7 +64,8 @@ int ResourceManager::descramble(std::uint8_t* data, std::uint32_t length) {
 }
 
 void ResourceManager::step() {
-    if (app != nullptr)
+    // Looked up each time rather than kept: the manager outlives any one application object.
+    if (DemoApp* app = DemoApp::instance())
         app->loadingStep();
 }
 

@@ -51,9 +51,9 @@ private:
 
     // A member's bytes, or an empty buffer when the archive does not hold it.
     bool extractMember(const std::wstring& name, std::vector<std::uint8_t>& bytes);
+    // One loading-screen step of the application object that exists now, if any.
     void step();
 
-    DemoApp* app = nullptr;             // its loadingStep follows each unit of loading work
     std::vector<NameHandleRecord> effectCache;  // in creation order; the shader manager's ids
     std::vector<NameHandleRecord> textureCache; // in creation order
     IDirect3DDevice9* device = nullptr; // the application's device; not reference-counted here
