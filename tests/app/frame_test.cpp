@@ -19,7 +19,8 @@ constexpr int screenWidth = 1280;
 constexpr int pictureTop = 152; // the 720-row picture in the 1024-row back buffer
 constexpr int pictureBottom = 872;
 
-// Stands in for the parts: flat blocks in the scene target, and a bar that also glows.
+// Stands in for the parts: flat blocks in the scene target, a bar that also glows, and the orange
+// block near in depth (the rest is background, depth 0).
 class TestPattern : public VAREVOZAZ::EFFECT::Effect {
 public:
     void update(FrameContext&) override {}
@@ -30,6 +31,8 @@ public:
         fill(&bar, D3DCOLOR_ARGB(255, 0xFF, 0xFF, 0xFF));
         device->SetRenderTarget(0, context.targets[1]);
         fill(&bar, D3DCOLOR_ARGB(255, 0xFF, 0xE0, 0xA0));
+        device->SetRenderTarget(0, context.targets[3]);
+        fill(&block, D3DCOLOR_ARGB(255, 0x80, 0, 0));
         device->SetRenderTarget(0, context.targets[0]);
     }
 
@@ -116,4 +119,7 @@ TEST_F(Frames, TheFadedInCompositeShowsTheSceneWithBloomAndGlowInsideThePicture)
     const int besideBar = pictureAt(pixels, 900, 400);
     const int farFromBar = pictureAt(pixels, 900, 470);
     EXPECT_GT(besideBar, farFromBar + 8) << "bloom and glow spread around the bar";
+    // Depth of field: the near block keeps its edge, the background square's edge is softened.
+    EXPECT_GT(pictureAt(pixels, 203, 350) * 100, block * 85);
+    EXPECT_LT(pictureAt(pixels, 903, 550) * 100, pictureAt(pixels, 950, 550) * 90);
 }
