@@ -29,6 +29,8 @@ BlurUtils::~BlurUtils() {
         portRelease(bSurfaces[k]);
         portRelease(bTextures[k]);
     }
+    portRelease(resultSurface);
+    portRelease(resultTexture);
 }
 
 bool BlurUtils::createTarget(UINT width, UINT height, IDirect3DTexture9*& texture,
