@@ -2,9 +2,11 @@
 #include "show_timing.h"
 
 #include "assets/resource_manager.h"
+#include "effects/blur_utils.h"
 #include "platform/demo_timer.h"
 #include "platform/music_player.h"
 #include "platform/util.h"
+#include "show/timeline.h"
 
 #include <port_com.h>
 
@@ -33,6 +35,8 @@ DemoApp::~DemoApp() {
     if (musicPlayer != nullptr)
         musicPlayer->free();
     delete musicPlayer;
+    delete timeline;
+    delete bloom;
     for (RenderTarget* target : {&sceneTarget, &glowTarget, &normalTarget, &depthTarget, &halfTargets[0],
                                  &halfTargets[1], &radialTargets[0], &radialTargets[1]})
         release(*target);
@@ -79,8 +83,14 @@ int DemoApp::init(SetupChoices& choices) {
         return code;
     if (const int code = createPictureTargets(); code != 0)
         return code;
+    if (const int code = createBloom(); code != 0)
+        return code;
     timer = new DemoTimer(startBeat);
     if (const int code = startMusic(); code != 0)
+        return code;
+    if (const int code = createTimeline(); code != 0)
+        return code;
+    if (const int code = loadPostEffects(); code != 0)
         return code;
     ready = true;
     ResourceManager::instance()->postLoad();

@@ -2,6 +2,7 @@
 // The one application object: owns the device and everything the show needs at run time, performs
 // the start-up sequence and renders the frames.
 
+#include "collada/spline_track.h"
 #include "frame_context.h"
 #include "setup_choices.h"
 
@@ -15,6 +16,13 @@
 
 class DemoTimer;
 class MusicPlayer;
+
+namespace VAREVOZAZ {
+class BlurUtils;
+namespace EFFECT {
+class Timeline;
+}
+} // namespace VAREVOZAZ
 
 struct MultisampleEntry {
     std::wstring name;           // "None", "Non maskable", "2 samples", …
@@ -61,6 +69,9 @@ public:
     const FrameContext& currentFrame() const { return frameContext; }
     std::uint32_t loadingStepsDrawn() const { return loadingStepCount; }
     std::uint32_t framesRendered() const { return frameCount; }
+    IDirect3DTexture9* sceneTexture() const { return sceneTarget.texture; }
+    IDirect3DSurface9* sceneSurface() const { return sceneTarget.surface; }
+    VAREVOZAZ::EFFECT::Timeline* showTimeline() const { return timeline; }
 
 private:
     int createDevice(SetupChoices& choices);
@@ -70,8 +81,17 @@ private:
     int createPictureTargets();
     int createRenderTarget(UINT width, UINT height, D3DFORMAT format, RenderTarget& target);
     int startMusic();
+    int createBloom();
+    int createTimeline();
+    int loadPostEffects();
     void startShow();
     void readShowTime();
+    void clearOrQuit(DWORD flags);
+    void renderScene();
+    void blurScene();
+    void buildGlow();
+    void composite(const D3DXVECTOR3& amplitude);
+    void drawPostPass(int effect, const char* technique, IDirect3DSurface9* target);
 
     D3DXVECTOR4 tint{0.0f, 0.0f, 0.0f, 0.0f}; // given to every frame and to the composite
     std::vector<D3DDISPLAYMODE> displayModes; // desktop-format modes, in the dialog's order
@@ -126,6 +146,16 @@ private:
     std::int32_t broadcastValue = 0;   // given to every part once, at the start of the show
     std::uint32_t startBeatWhole = 0;  // the start beat is this plus 4
     RenderTarget radialTargets[2];     // half size, made through D3DX: the glow chain
+    VAREVOZAZ::EFFECT::Timeline* timeline = nullptr;
+    VAREVOZAZ::BlurUtils* bloom = nullptr;
+    std::int32_t postEffect = -1;   // "BrightPass_fx": the composite
+    std::int32_t blurEffect = -1;   // "g_shader3_blur4.fx": the scene blur
+    std::int32_t radialEffect = -1; // "g_shader_radblur_alphapass.fx": the glow chain
+    SplineTrack farDepthTrack;
+    SplineTrack resoTrack;
+    SplineTrack noiseAmplTrack;
+    SplineTrack amplitudeTrack;
+    SplineTrack bloomLimitTrack;
 };
 
 // The device the scene geometry code reads; published during start-up.

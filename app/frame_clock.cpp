@@ -2,6 +2,7 @@
 
 #include "platform/demo_timer.h"
 #include "platform/music_player.h"
+#include "show/timeline.h"
 
 // The clock side of a frame: the show starts at the first frame, time comes from the music when it
 // plays, and the end beat requests the end of the loop (the frame is still finished).
@@ -15,6 +16,7 @@ void DemoApp::startShow() {
         musicPlayer->play();
         musicPlayer->seek(startBeat * 60.0f / bpm);
     }
+    timeline->broadcast(broadcastValue);
 }
 
 void DemoApp::readShowTime() {
@@ -34,22 +36,4 @@ void DemoApp::readShowTime() {
     frameContext.tint = tint;
     frameContext.cameraMove = D3DXVECTOR3(0.0f, 0.0f, 0.0f);
     frameContext.cameraTurn = D3DXVECTOR3(0.0f, 0.0f, 0.0f);
-}
-
-HRESULT DemoApp::renderFrame() {
-    if (frameCount == 0)
-        startShow();
-    readShowTime();
-    device->SetRenderTarget(0, backBuffer);
-    device->SetViewport(&fullViewport);
-    if (FAILED(device->Clear(0, nullptr, D3DCLEAR_TARGET, D3DCOLOR_ARGB(0, 0, 0, 0), 1.0f, 0))) {
-        lastError = L"Clear failed";
-        quitRequestedFlag = true;
-    }
-    device->SetViewport(&pictureViewport);
-    device->BeginScene();
-    device->EndScene();
-    const HRESULT presented = device->Present(nullptr, nullptr, nullptr, nullptr);
-    ++frameCount;
-    return presented;
 }

@@ -69,8 +69,9 @@ TEST_F(Startup, InitSucceedsAndDrawsOneStepPerUnitOfWork) {
     ASSERT_EQ(app->init(choices), 0) << "last error: "
                                      << std::string(app->lastErrorText().begin(), app->lastErrorText().end());
     EXPECT_TRUE(app->lastErrorText().empty());
-    // Noise textures 9, picture and half-size targets 6, depth-stencil 1, radial targets 2, music 1.
-    EXPECT_EQ(app->loadingStepsDrawn(), 19u);
+    // Noise textures 9, picture and half-size targets 6, depth-stencil 1, radial targets 2, bloom
+    // targets 12 and the bloom 1, music 1, one per effect created (4), the post effects 2.
+    EXPECT_EQ(app->loadingStepsDrawn(), 38u);
 }
 
 TEST_F(Startup, TheRingClosesClockwiseFromTheTopAndFadesInItsLastQuarter) {

@@ -56,21 +56,22 @@ TEST_F(ManagerCache, TheKindComesFromTheCaseSensitiveSuffix) {
 TEST_F(ManagerCache, EffectIdsAreDenseInFirstLoadOrderAndFailuresTakeNone) {
     ShaderManager* shaders = ShaderManager::instance();
     const std::uint32_t before = steps();
-    // "clear_fx" took id 0 during the start-up.
-    EXPECT_EQ(shaders->load(L"plain.fx"), 1);
-    EXPECT_EQ(shaders->load(L"second.fx"), 2);
-    EXPECT_EQ(shaders->load(L"plain.fx"), 1);
+    // The start-up took ids 0 to 4: "clear_fx", the bloom's effect and the three post effects.
+    EXPECT_EQ(shaders->load(L"plain.fx"), 5);
+    EXPECT_EQ(shaders->load(L"second.fx"), 6);
+    EXPECT_EQ(shaders->load(L"plain.fx"), 5);
     EXPECT_EQ(shaders->load(L"missing.fx"), -1);
     EXPECT_EQ(shaders->load(L"broken.fx"), -1);
-    EXPECT_EQ(shaders->load(L"third.fx"), 3);
+    EXPECT_EQ(shaders->load(L"third.fx"), 7);
     EXPECT_EQ(shaders->load(L"clear_fx"), 0);
+    EXPECT_EQ(shaders->load(L"BrightPass_fx"), 2);
     EXPECT_EQ(steps(), before + 3) << "one step per effect compiled";
     ID3DXEffect* effect = nullptr;
     int index = -1;
     EXPECT_EQ(ResourceManager::instance()->loadEffect(L"second.fx", &effect, &index),
               ResourceManager::effectCached);
-    EXPECT_EQ(index, 2);
-    EXPECT_EQ(effect, shaders->getEffect(2));
+    EXPECT_EQ(index, 6);
+    EXPECT_EQ(effect, shaders->getEffect(6));
 }
 
 TEST_F(ManagerCache, BeginTechniqueReportsThePassCount) {
