@@ -18,7 +18,6 @@ DemoApp* registeredApp = nullptr;
 
 constexpr DWORD escapeWaitMilliseconds = 300;
 constexpr float showScriptBaseBeat = 8.0f;
-constexpr float firstBeatOffset = 4.0f;
 
 void release(RenderTarget& target) {
     portRelease(target.surface);

@@ -1,4 +1,5 @@
 #include "demo_app.h"
+#include "show_timing.h"
 
 #include "platform/demo_timer.h"
 #include "platform/music_player.h"
@@ -8,7 +9,7 @@
 // plays, and the end beat requests the end of the loop (the frame is still finished).
 
 void DemoApp::startShow() {
-    startBeat = static_cast<float>(startBeatWhole) + 4.0f;
+    startBeat = static_cast<float>(startBeatWhole) + showStartBeatOffset;
     delete timer;
     timer = new DemoTimer(startBeat);
     timer->start(bpm);

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr double showStartBeat = 4.0; // the first frame's beat: the show clock starts 4 beats in
+constexpr double showStartBeat = showStartBeatOffset; // the first frame's beat (the whole start beat is 0)
 
 std::int64_t beatToShowNanoseconds(double beat) {
     return std::llround((beat - showStartBeat) * 60.0 / double(showTempo) * 1e9);
