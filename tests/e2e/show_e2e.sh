@@ -106,7 +106,12 @@ for _ in $(seq 60); do
     fi
     sleep 1
 done
-kill -0 $app 2>/dev/null && fail "still running a minute after the show should have ended"
+if kill -0 $app 2>/dev/null; then
+    # Where it hangs, for the log.
+    gdb -p $app -batch -ex 'thread apply all bt 15' >&2 2>/dev/null || true
+    cat stderr.txt >&2
+    fail "still running a minute after the show should have ended"
+fi
 wait $app || { code=$?; cat stderr.txt >&2; fail "exit code $code"; }
 app=
 if grep -q . stderr.txt; then cat stderr.txt; fi
