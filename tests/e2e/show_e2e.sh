@@ -108,7 +108,7 @@ for _ in $(seq 60); do
 done
 if kill -0 $app 2>/dev/null; then
     # Where it hangs, for the log.
-    gdb -p $app -batch -ex 'thread apply all bt 15' >&2 2>/dev/null || true
+    gdb -p $app -batch -ex 'thread apply all bt 40' >&2 2>/dev/null || true
     cat stderr.txt >&2
     fail "still running a minute after the show should have ended"
 fi
