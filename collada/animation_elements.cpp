@@ -33,13 +33,7 @@ CPSampler* CPAnimation::findSampler(const std::wstring& id) const {
 }
 
 int CPSampler::createChild(ICPColladaXMLNode*& current, IXmlReader* reader) {
-    const wchar_t* name = readLocalName(reader);
-    if (name == nullptr)
-        return -1;
-    if (!isNamed(name, L"input"))
-        return 1;
-    inputs.push_back(adopt<CPInput>(current));
-    return 0;
+    return adoptNamed(current, reader, L"input", inputs);
 }
 
 int CPSampler::handleAttribute(const wchar_t* name, const wchar_t* value) {

@@ -6,13 +6,7 @@
 namespace nsDedoZudazu::nsColladaParser {
 
 int CPCamera::createChild(ICPColladaXMLNode*& current, IXmlReader* reader) {
-    const wchar_t* name = readLocalName(reader);
-    if (name == nullptr)
-        return -1;
-    if (!isNamed(name, L"optics"))
-        return 1;
-    optics = adopt<CPOptics>(current);
-    return 0;
+    return adoptNamed(current, reader, L"optics", optics);
 }
 
 int CPCamera::handleAttribute(const wchar_t* name, const wchar_t* value) {
@@ -20,13 +14,7 @@ int CPCamera::handleAttribute(const wchar_t* name, const wchar_t* value) {
 }
 
 int CPOptics::createChild(ICPColladaXMLNode*& current, IXmlReader* reader) {
-    const wchar_t* name = readLocalName(reader);
-    if (name == nullptr)
-        return -1;
-    if (!isNamed(name, L"technique_common"))
-        return 1;
-    techniqueCommon = adopt<CPTechniqueCommon>(current);
-    return 0;
+    return adoptNamed(current, reader, L"technique_common", techniqueCommon);
 }
 
 int CPPerspective::createChild(ICPColladaXMLNode*& current, IXmlReader* reader) {

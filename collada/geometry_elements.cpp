@@ -90,13 +90,7 @@ CPSource* CPMesh::findSource(const std::wstring& id) const {
 }
 
 int CPSpline::createChild(ICPColladaXMLNode*& current, IXmlReader* reader) {
-    const wchar_t* name = readLocalName(reader);
-    if (name == nullptr)
-        return -1;
-    if (!isNamed(name, L"source"))
-        return 1;
-    sources.push_back(adopt<CPSource>(current));
-    return 0;
+    return adoptNamed(current, reader, L"source", sources);
 }
 
 int CPSource::createChild(ICPColladaXMLNode*& current, IXmlReader* reader) {
@@ -174,13 +168,7 @@ int CPParam::handleAttribute(const wchar_t* attribute, const wchar_t* value) {
 }
 
 int CPAccessor::createChild(ICPColladaXMLNode*& current, IXmlReader* reader) {
-    const wchar_t* name = readLocalName(reader);
-    if (name == nullptr)
-        return -1;
-    if (!isNamed(name, L"param"))
-        return 1;
-    params.push_back(adopt<CPParam>(current));
-    return 0;
+    return adoptNamed(current, reader, L"param", params);
 }
 
 int CPAccessor::handleAttribute(const wchar_t* name, const wchar_t* value) {
@@ -215,13 +203,7 @@ int CPInput::handleAttribute(const wchar_t* name, const wchar_t* value) {
 }
 
 int CPVertices::createChild(ICPColladaXMLNode*& current, IXmlReader* reader) {
-    const wchar_t* name = readLocalName(reader);
-    if (name == nullptr)
-        return -1;
-    if (!isNamed(name, L"input"))
-        return 1;
-    inputs.push_back(adopt<CPInput>(current));
-    return 0;
+    return adoptNamed(current, reader, L"input", inputs);
 }
 
 int CPVertices::handleAttribute(const wchar_t* name, const wchar_t* value) {

@@ -8,13 +8,7 @@
 namespace nsDedoZudazu::nsColladaParser {
 
 int CPImage::createChild(ICPColladaXMLNode*& current, IXmlReader* reader) {
-    const wchar_t* name = readLocalName(reader);
-    if (name == nullptr)
-        return -1;
-    if (!isNamed(name, L"init_from"))
-        return 1;
-    initFrom = adopt<CPInitFrom>(current);
-    return 0;
+    return adoptNamed(current, reader, L"init_from", initFrom);
 }
 
 int CPImage::handleAttribute(const wchar_t* name, const wchar_t* value) {
@@ -27,13 +21,7 @@ int CPInitFrom::handleText(const wchar_t* text) {
 }
 
 int CPMaterial::createChild(ICPColladaXMLNode*& current, IXmlReader* reader) {
-    const wchar_t* name = readLocalName(reader);
-    if (name == nullptr)
-        return -1;
-    if (!isNamed(name, L"instance_effect"))
-        return 1;
-    instanceEffect = adopt<CPInstanceEffect>(current);
-    return 0;
+    return adoptNamed(current, reader, L"instance_effect", instanceEffect);
 }
 
 int CPMaterial::handleAttribute(const wchar_t* name, const wchar_t* value) {
@@ -41,13 +29,7 @@ int CPMaterial::handleAttribute(const wchar_t* name, const wchar_t* value) {
 }
 
 int CPInstanceEffect::createChild(ICPColladaXMLNode*& current, IXmlReader* reader) {
-    const wchar_t* name = readLocalName(reader);
-    if (name == nullptr)
-        return -1;
-    if (!isNamed(name, L"setparam"))
-        return 1;
-    setParams.push_back(adopt<CPSetParam>(current));
-    return 0;
+    return adoptNamed(current, reader, L"setparam", setParams);
 }
 
 int CPSetParam::createChild(ICPColladaXMLNode*& current, IXmlReader* reader) {
@@ -102,13 +84,7 @@ void CPParameterMatrix::setMatrix(D3DXMATRIX matrix) {
 }
 
 int CPParameterSurface::createChild(ICPColladaXMLNode*& current, IXmlReader* reader) {
-    const wchar_t* name = readLocalName(reader);
-    if (name == nullptr)
-        return -1;
-    if (!isNamed(name, L"init_from"))
-        return 1;
-    initFrom = adopt<CPInitFrom>(current);
-    return 0;
+    return adoptNamed(current, reader, L"init_from", initFrom);
 }
 
 int CPParameterSurface::handleAttribute(const wchar_t* name, const wchar_t* value) {
@@ -119,13 +95,7 @@ int CPParameterSurface::handleAttribute(const wchar_t* name, const wchar_t* valu
 }
 
 int CPEffect::createChild(ICPColladaXMLNode*& current, IXmlReader* reader) {
-    const wchar_t* name = readLocalName(reader);
-    if (name == nullptr)
-        return -1;
-    if (!isNamed(name, L"extra"))
-        return 1;
-    extra = adopt<CPExtra>(current);
-    return 0;
+    return adoptNamed(current, reader, L"extra", extra);
 }
 
 int CPEffect::handleAttribute(const wchar_t* name, const wchar_t* value) {
@@ -133,23 +103,11 @@ int CPEffect::handleAttribute(const wchar_t* name, const wchar_t* value) {
 }
 
 int CPExtra::createChild(ICPColladaXMLNode*& current, IXmlReader* reader) {
-    const wchar_t* name = readLocalName(reader);
-    if (name == nullptr)
-        return -1;
-    if (!isNamed(name, L"technique"))
-        return 1;
-    techniques.push_back(adopt<CPTechnique>(current));
-    return 0;
+    return adoptNamed(current, reader, L"technique", techniques);
 }
 
 int CPTechnique::createChild(ICPColladaXMLNode*& current, IXmlReader* reader) {
-    const wchar_t* name = readLocalName(reader);
-    if (name == nullptr)
-        return -1;
-    if (!isNamed(name, L"import"))
-        return 1;
-    import = adopt<CPImport>(current);
-    return 0;
+    return adoptNamed(current, reader, L"import", import);
 }
 
 int CPTechnique::handleAttribute(const wchar_t* name, const wchar_t* value) {

@@ -5,13 +5,7 @@
 namespace nsDedoZudazu::nsColladaParser {
 
 int CPVisualScene::createChild(ICPColladaXMLNode*& current, IXmlReader* reader) {
-    const wchar_t* name = readLocalName(reader);
-    if (name == nullptr)
-        return -1;
-    if (!isNamed(name, L"node"))
-        return 1;
-    nodes.push_back(adopt<CPNode>(current));
-    return 0;
+    return adoptNamed(current, reader, L"node", nodes);
 }
 
 int CPVisualScene::handleAttribute(const wchar_t* name, const wchar_t* value) {
@@ -46,23 +40,11 @@ int CPNode::handleAttribute(const wchar_t* name, const wchar_t* value) {
 }
 
 int CPInstanceGeometry::createChild(ICPColladaXMLNode*& current, IXmlReader* reader) {
-    const wchar_t* name = readLocalName(reader);
-    if (name == nullptr)
-        return -1;
-    if (!isNamed(name, L"bind_material"))
-        return 1;
-    bindMaterial = adopt<CPBindMaterial>(current);
-    return 0;
+    return adoptNamed(current, reader, L"bind_material", bindMaterial);
 }
 
 int CPBindMaterial::createChild(ICPColladaXMLNode*& current, IXmlReader* reader) {
-    const wchar_t* name = readLocalName(reader);
-    if (name == nullptr)
-        return -1;
-    if (!isNamed(name, L"technique_common"))
-        return 1;
-    techniqueCommon = adopt<CPTechniqueCommon>(current);
-    return 0;
+    return adoptNamed(current, reader, L"technique_common", techniqueCommon);
 }
 
 int CPInstanceMaterial::handleAttribute(const wchar_t* name, const wchar_t* value) {

@@ -48,6 +48,14 @@ protected:
         current = element;
         return element;
     }
+
+    // createChild of a class that accepts one kind of child: adopted into `slot` (or appended to `list`)
+    // when the element is named `childName`; 1 skips any other, -1 when the name cannot be read.
+    template <class Element>
+    int adoptNamed(ICPColladaXMLNode*& current, IXmlReader* reader, const wchar_t* childName, Element*& slot);
+    template <class Element>
+    int adoptNamed(ICPColladaXMLNode*& current, IXmlReader* reader, const wchar_t* childName,
+                   std::vector<Element*>& list);
 };
 
 // Frees root and every element below it.
@@ -154,6 +162,28 @@ public:
 
 inline bool isNamed(const wchar_t* name, const wchar_t* expected) {
     return std::wcscmp(name, expected) == 0;
+}
+
+template <class Element>
+int ICPColladaXMLNode::adoptNamed(ICPColladaXMLNode*& current, IXmlReader* reader, const wchar_t* childName,
+                                  Element*& slot) {
+    const wchar_t* name = readLocalName(reader);
+    if (name == nullptr)
+        return -1;
+    if (!isNamed(name, childName))
+        return 1;
+    slot = adopt<Element>(current);
+    return 0;
+}
+
+template <class Element>
+int ICPColladaXMLNode::adoptNamed(ICPColladaXMLNode*& current, IXmlReader* reader, const wchar_t* childName,
+                                  std::vector<Element*>& list) {
+    Element* element = nullptr;
+    const int result = adoptNamed(current, reader, childName, element);
+    if (element != nullptr)
+        list.push_back(element);
+    return result;
 }
 
 } // namespace nsDedoZudazu::nsColladaParser
