@@ -1,0 +1,127 @@
+#include "part52.h"
+
+#include "part52_script.h"
+
+#include "platform/util.h"
+
+#include <winerror.h>
+
+namespace VAREVOZAZ::EFFECT {
+
+using nsDedoZudazu::nsColladaLoader::CLMaterial;
+using nsDedoZudazu::nsColladaLoader::CLNode;
+using nsDedoZudazu::nsColladaLoader::CLParamBinding;
+using nsDedoZudazu::nsColladaParser::CPParameterNode;
+
+namespace {
+
+// The material parameter when it is a float the script can write, else null.
+nsDedoZudazu::nsColladaParser::CPParameterFloat* floatParam(nsDedoZudazu::nsColladaLoader::CLScene& scene,
+                                                            const wchar_t* material, const wchar_t* name) {
+    CPParameterNode* param = scene.findMaterialParam(material, name);
+    if (param == nullptr || param->kind != CPParameterNode::floatValue)
+        return nullptr;
+    return static_cast<nsDedoZudazu::nsColladaParser::CPParameterFloat*>(param);
+}
+
+void setFloat4(nsDedoZudazu::nsColladaParser::CPParameterFloat4* holder, const D3DXVECTOR4& value) {
+    if (holder == nullptr)
+        return;
+    const float values[4] = {value.x, value.y, value.z, value.w};
+    holder->set(values, 0, 4);
+}
+
+D3DXVECTOR3 nodePosition(const CLNode& node) {
+    return {node.world._41, node.world._42, node.world._43};
+}
+
+} // namespace
+
+Part52::~Part52() {
+    if (shadowSurface != nullptr)
+        shadowSurface->Release();
+}
+
+int Part52::init(int widthPixels, int heightPixels, float displayAspect, IDirect3DDevice9* renderDevice,
+                 float beatsPerMinute) {
+    Effect::init(widthPixels, heightPixels, displayAspect, renderDevice, beatsPerMinute);
+    sceneA.load(L"corridor16.DAE.2.dae.2.dae");
+    sceneB.load(L"corridor9_p.DAE");
+    IDirect3DTexture9* shadowMap = Util::instance()->shadowTarget1024();
+    if (shadowMap == nullptr || FAILED(shadowMap->GetSurfaceLevel(0, &shadowSurface)))
+        return E_FAIL;
+    environment = Util::instance()->cubeColourTarget();
+    bindHolders();
+    return 0;
+}
+
+void Part52::bindHolders() {
+    auto* reflective = static_cast<CLMaterial*>(sceneA.scene.findObject(L"_8_-_Default"));
+    if (reflective != nullptr) {
+        if (CLParamBinding* cube = findTextureBinding(reflective, L"CubeTexture")) {
+            cube->texture = environment;
+            cubeProjection = std::make_unique<Float4Holder>();
+            reflective->addParam(L"cubeProjPos", cubeProjection.get());
+        }
+    }
+    auto* panelMaterial = static_cast<CLMaterial*>(sceneB.scene.findObject(L"_1_-_Default"));
+    if (panelMaterial != nullptr) {
+        glow = std::make_unique<Float4Holder>();
+        panelMaterial->addParam(L"glowPos", glow.get());
+    }
+    detachNode(&sceneA.scene, L"pinatoja-node");
+    spin = floatParam(sceneA.scene, L"tennismat", L"cc7");
+    tubeFill = floatParam(sceneA.scene, L"tennismat", L"cd7");
+    if (auto* tubes = static_cast<CLMaterial*>(sceneA.scene.findObject(L"tennismat"))) {
+        cut = std::make_unique<Float4Holder>();
+        tubes->addParam(L"cutplane", cut.get());
+    }
+    beat = std::make_unique<FloatHolder>();
+    if (auto* panels = static_cast<CLMaterial*>(sceneB.scene.findObject(L"_1_-_Default")))
+        panels->addParam(L"beat", beat.get());
+}
+
+void Part52::update(FrameContext& context) {
+    animationTime = part52::animationTime(localBeat(context), localSeconds(context), bpm);
+    sceneA.scene.animate(animationTime, context.deltaSeconds);
+    sceneA.scene.updateTransforms();
+    for (DWORD i = 0; i < 3; ++i)
+        device->SetRenderTarget(i, context.targets[i + 1]);
+}
+
+// The lifting node cuts the tubes, turns their stripes and fills them; the dust rises from beside it.
+void Part52::writeLiftScript(float e, float t, D3DXMATRIX& dustBase) {
+    auto* lift = static_cast<CLNode*>(sceneA.scene.findObject(L"nostotuubit-node"));
+    if (lift == nullptr)
+        return;
+    setFloat4(cut.get(), part52::cutPlane(lift->world, e));
+    if (spin != nullptr)
+        spin->setValue(t * 0.25f);
+    if (tubeFill != nullptr)
+        tubeFill->setValue(part52::fill(e));
+    D3DXMatrixTranslation(&dustBase, -101.0f, 284.0f, 0.0f);
+}
+
+void Part52::render(FrameContext& context) {
+    const float e = localBeat(context);
+    const float t = localSeconds(context);
+    const part52::CameraIds ids = part52::cameraAt(e);
+    view.update(sceneA.scene, ids.node, ids.camera, aspect);
+
+    D3DXVECTOR3 ball(0.0f, 0.0f, 0.0f);
+    if (auto* tennis = static_cast<CLNode*>(sceneA.scene.findObject(L"tennis-node"))) {
+        ball = nodePosition(*tennis);
+        setFloat4(glow.get(), D3DXVECTOR4(ball.x, ball.y, ball.z, 0.0f));
+        setFloat4(cubeProjection.get(), D3DXVECTOR4(ball.x, ball.y, ball.z, 0.0f));
+    }
+    D3DXMATRIX dustBase;
+    D3DXMatrixIdentity(&dustBase);
+    writeLiftScript(e, t, dustBase);
+    beat->setValue(part52::beatPulse(e));
+
+    const D3DXVECTOR4 eye = view.position4();
+    sceneA.scene.draw(t, 0.0f, view.projection, view.view, eye, &view.depthRange, context.tint, 0);
+    sceneB.scene.draw(t, 0.0f, view.projection, view.view, eye, &view.depthRange, context.tint, 0);
+}
+
+} // namespace VAREVOZAZ::EFFECT

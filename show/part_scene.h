@@ -1,0 +1,25 @@
+#pragma once
+// A scene of a part together with the parser whose element tree it points into; the two live and go
+// together.
+
+#include "collada/colladaparser.h"
+#include "collada/scene.h"
+
+#include <string>
+
+namespace VAREVOZAZ::EFFECT {
+
+struct PartScene {
+    PartScene() = default;
+    PartScene(const PartScene&) = delete;
+    PartScene& operator=(const PartScene&) = delete;
+    ~PartScene();
+
+    // Reads the archive member, builds and links the scene. A missing member leaves the scene empty.
+    void load(const std::wstring& member);
+
+    nsDedoZudazu::nsColladaParser::ColladaParser parser;
+    nsDedoZudazu::nsColladaLoader::CLScene scene;
+};
+
+} // namespace VAREVOZAZ::EFFECT

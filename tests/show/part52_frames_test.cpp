@@ -1,0 +1,168 @@
+// The corridor part on the off-screen device with the program's own archive: what init binds, and
+// frames at chosen beats read back from the targets the part draws into. Each frame is also written
+// as a PNG beside the test for looking at.
+
+#include "tests/assets/started_app.h"
+
+#include "collada/scene.h"
+#include "platform/util.h"
+#include "show/part52.h"
+#include "textures/png_writer.h"
+
+#include <d3d9_readback.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using namespace VAREVOZAZ::EFFECT;
+using nsDedoZudazu::nsColladaLoader::CLMaterial;
+using nsDedoZudazu::nsColladaLoader::CLNode;
+
+namespace {
+
+constexpr float firstBeat = 168.0f;
+constexpr float bpm = 128.0f;
+
+// The brightness of a target over a coarse grid: mean of the brightest channel and the share of lit
+// samples.
+struct Coverage {
+    float meanBrightness = 0.0f;
+    float litShare = 0.0f;
+};
+
+class CorridorOnDevice : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        started = new StartedApp;
+        if (started->initCode != 0)
+            return;
+        part = new Part52;
+        initResult = part->init(1280, 720, 16.0f / 9.0f, started->app->direct3dDevice(), bpm);
+        for (const BeatSpan& span : {BeatSpan{168, 216}, BeatSpan{216, 218}, BeatSpan{220, 222},
+                                     BeatSpan{224, 226}, BeatSpan{228, 232}})
+            part->addSpan(span.startBeat, span.endBeat);
+        started->app->direct3dDevice()->CreateDepthStencilSurface(
+            1280, 720, D3DFMT_D24S8, D3DMULTISAMPLE_NONE, 0, TRUE, &depthStencil, nullptr);
+    }
+    static void TearDownTestSuite() {
+        delete part;
+        if (depthStencil != nullptr)
+            depthStencil->Release();
+        delete started;
+    }
+    void SetUp() override {
+        ASSERT_EQ(started->initCode, 0);
+        ASSERT_EQ(initResult, 0);
+    }
+
+    // One frame as the frame director runs it: update, clear, render inside a scene.
+    static FrameContext frameAt(float beat) {
+        FrameContext context = started->app->currentFrame();
+        context.beats = beat;
+        context.seconds = beat * 60.0f / bpm;
+        context.deltaSeconds = 1.0f / 60.0f;
+        IDirect3DDevice9* device = started->app->direct3dDevice();
+        device->SetRenderTarget(0, context.targets[0]);
+        part->update(context);
+        device->SetDepthStencilSurface(depthStencil);
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+        device->BeginScene();
+        part->render(context);
+        device->EndScene();
+        return context;
+    }
+
+    static Coverage coverage(IDirect3DSurface9* surface, const std::string& png) {
+        std::vector<std::uint8_t> rgba;
+        EXPECT_EQ(d3d9port::readSurfaceRgba8(surface, rgba), D3D_OK);
+        writeFrame(rgba, png);
+        Coverage c;
+        int samples = 0;
+        for (int y = 4; y < 720; y += 8)
+            for (int x = 4; x < 1280; x += 8) {
+                const std::size_t at = (static_cast<std::size_t>(y) * 1280 + x) * 4;
+                const int brightest = std::max({rgba[at], rgba[at + 1], rgba[at + 2]});
+                c.meanBrightness += static_cast<float>(brightest);
+                c.litShare += brightest > 4 ? 1.0f : 0.0f;
+                ++samples;
+            }
+        c.meanBrightness /= static_cast<float>(samples);
+        c.litShare /= static_cast<float>(samples);
+        return c;
+    }
+
+    static void writeFrame(const std::vector<std::uint8_t>& rgba, const std::string& name) {
+        textures::Image image(1280, 720);
+        for (std::size_t i = 0; i < image.pixels.size(); ++i)
+            image.pixels[i] = {rgba[i * 4] / 255.0f, rgba[i * 4 + 1] / 255.0f, rgba[i * 4 + 2] / 255.0f,
+                               1.0f};
+        textures::writePng(name, image);
+    }
+
+    static StartedApp* started;
+    static Part52* part;
+    static int initResult;
+    static IDirect3DSurface9* depthStencil;
+};
+
+StartedApp* CorridorOnDevice::started = nullptr;
+Part52* CorridorOnDevice::part = nullptr;
+int CorridorOnDevice::initResult = -1;
+IDirect3DSurface9* CorridorOnDevice::depthStencil = nullptr;
+
+} // namespace
+
+TEST_F(CorridorOnDevice, InitBindsTheEnvironmentCubeAndHidesTheUnusedNode) {
+    auto* ball = static_cast<CLMaterial*>(part->corridor().findObject(L"_8_-_Default"));
+    ASSERT_NE(ball, nullptr);
+    auto* cube = findTextureBinding(ball, L"CubeTexture");
+    ASSERT_NE(cube, nullptr);
+    EXPECT_EQ(cube->texture, VAREVOZAZ::Util::instance()->cubeColourTarget());
+    EXPECT_NE(ball->findParam(L"cubeProjPos"), nullptr);
+    auto* panels = static_cast<CLMaterial*>(part->panels().findObject(L"_1_-_Default"));
+    ASSERT_NE(panels, nullptr);
+    EXPECT_NE(panels->findParam(L"glowPos"), nullptr);
+    EXPECT_NE(panels->findParam(L"beat"), nullptr);
+    auto* tubes = static_cast<CLMaterial*>(part->corridor().findObject(L"tennismat"));
+    ASSERT_NE(tubes, nullptr);
+    EXPECT_NE(tubes->findParam(L"cutplane"), nullptr);
+    auto* hidden = static_cast<CLNode*>(part->corridor().findObject(L"pinatoja-node"));
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_EQ(hidden->drawMode, 0);
+    EXPECT_EQ(part->corridor().effects.size(), 3u) << "the corridor's three effects compile";
+    EXPECT_EQ(part->panels().effects.size(), 1u);
+}
+
+TEST_F(CorridorOnDevice, EveryBeatOfThePartFillsThePictureWithTheCorridor) {
+    for (float beat : {168.0f, 176.0f, 190.0f, 205.0f, 217.0f, 221.0f, 230.0f}) {
+        const FrameContext context = frameAt(beat);
+        const std::string name = "part52_beat" + std::to_string(static_cast<int>(beat));
+        const Coverage colour = coverage(context.targets[1], name + ".png");
+        const Coverage depth = coverage(context.targets[3], name + "_depth.png");
+        EXPECT_GT(colour.litShare, 0.6f) << "beat " << beat;
+        EXPECT_GT(colour.meanBrightness, 12.0f) << "beat " << beat;
+        EXPECT_GT(depth.litShare, 0.95f) << "the hall surrounds every camera; beat " << beat;
+    }
+}
+
+TEST_F(CorridorOnDevice, ThePanelsFlareBeforeTheBreakAndGoDarkInIt) {
+    // A fiftieth of a beat apart the camera has hardly moved; the panels' pulse drops from 2.5 to 0.
+    const Coverage flare = coverage(frameAt(firstBeat + 30.74f).targets[1], "part52_flare.png");
+    const Coverage dark = coverage(frameAt(firstBeat + 30.76f).targets[1], "part52_break.png");
+    EXPECT_GT(flare.meanBrightness, dark.meanBrightness * 1.3f);
+}
+
+TEST_F(CorridorOnDevice, TheCameraCutsToTheChaseAtBeat32) {
+    frameAt(firstBeat + 31.9f);
+    const D3DXVECTOR3 orbit = part->camera().position;
+    frameAt(firstBeat + 32.0f);
+    const D3DXVECTOR3 chase = part->camera().position;
+    EXPECT_FLOAT_EQ(part->animationSeconds(), 15.0f) << "no warp at 32 exactly";
+    const D3DXVECTOR3 moved = chase - orbit;
+    EXPECT_GT(D3DXVec3Length(&moved), 10.0f);
+    frameAt(firstBeat + 32.05f);
+    EXPECT_NEAR(part->animationSeconds(), 20.0f + 0.05f * 60.0f / bpm, 1e-3f);
+}
