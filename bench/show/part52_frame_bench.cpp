@@ -1,0 +1,129 @@
+// What the corridor part costs on the off-screen device: its update and scene passes into the
+// picture-sized targets at three beats (approach, orbit, chase), against its peer, the frame
+// director's own frame with no part active. The ratios are printed at the end.
+
+#include "app/demo_app.h"
+#include "app/window_procedure.h"
+#include "show/part52.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+using VAREVOZAZ::EFFECT::Part52;
+
+DemoApp* startedApp() {
+    static DemoApp* app = [] {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        auto* made = new DemoApp(0.0f);
+        made->enumerateDisplayModes();
+        WNDCLASSEXW windowClass{};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = showWindowProcedure;
+        windowClass.lpszClassName = L"Demo";
+        RegisterClassExW(&windowClass);
+        SetupChoices choices{};
+        choices.modeIndex = -1;
+        for (std::size_t i = 0; i < made->displayModeCount(); ++i)
+            if (made->displayMode(i).Width == 1280 && made->displayMode(i).Height == 1024)
+                choices.modeIndex = static_cast<std::int32_t>(i);
+        choices.showWindow = CreateWindowExW(0, L"Demo", L"Vostra by Ostrelin", WS_CAPTION | WS_SYSMENU, 0, 0,
+                                             1288, 1048, nullptr, nullptr, nullptr, nullptr);
+        if (choices.modeIndex < 0 || made->init(choices) != 0)
+            std::abort();
+        return made;
+    }();
+    return app;
+}
+
+struct Corridor {
+    Part52 part;
+    IDirect3DSurface9* depthStencil = nullptr;
+    Corridor() {
+        IDirect3DDevice9* device = startedApp()->direct3dDevice();
+        if (part.init(1280, 720, 16.0f / 9.0f, device, 128.0f) != 0)
+            std::abort();
+        part.addSpan(168.0f, 232.0f);
+        device->CreateDepthStencilSurface(1280, 720, D3DFMT_D24S8, D3DMULTISAMPLE_NONE, 0, TRUE,
+                                          &depthStencil, nullptr);
+    }
+};
+
+Corridor& corridor() {
+    static Corridor* made = new Corridor;
+    return *made;
+}
+
+// Reads one pixel of the surface back so that the frame's GPU work is inside the measurement.
+void finish(IDirect3DSurface9* surface) {
+    D3DLOCKED_RECT locked{};
+    const RECT onePixel{0, 0, 1, 1};
+    if (FAILED(surface->LockRect(&locked, &onePixel, D3DLOCK_READONLY)))
+        std::abort();
+    surface->UnlockRect();
+}
+
+double directorSeconds = 0.0;
+double partSeconds[3] = {};
+const float beats[3] = {176.0f, 190.0f, 205.0f};
+
+void BM_DirectorFrameWithoutParts(benchmark::State& state) {
+    DemoApp* app = startedApp();
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        app->renderFrame();
+        finish(app->backBufferSurface());
+    }
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+    directorSeconds = spent.count() / static_cast<double>(state.iterations());
+}
+
+void BM_CorridorPart(benchmark::State& state) {
+    Corridor& c = corridor();
+    IDirect3DDevice9* device = startedApp()->direct3dDevice();
+    FrameContext context = startedApp()->currentFrame();
+    const auto which = static_cast<std::size_t>(state.range(0));
+    context.beats = beats[which];
+    context.seconds = context.beats * 60.0f / 128.0f;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        device->SetRenderTarget(0, context.targets[0]);
+        c.part.update(context);
+        device->SetDepthStencilSurface(c.depthStencil);
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+        device->BeginScene();
+        c.part.render(context);
+        device->EndScene();
+        finish(context.targets[1]);
+    }
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+    partSeconds[which] = spent.count() / static_cast<double>(state.iterations());
+}
+
+BENCHMARK(BM_DirectorFrameWithoutParts)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_CorridorPart)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(1.0);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    if (directorSeconds > 0.0)
+        for (std::size_t i = 0; i < 3; ++i)
+            std::printf("corridor at beat %.0f / director frame without parts: %.2f ms / %.2f ms = %.2fx\n",
+                        static_cast<double>(beats[i]), partSeconds[i] * 1e3, directorSeconds * 1e3,
+                        partSeconds[i] / directorSeconds);
+    benchmark::Shutdown();
+    return 0;
+}
