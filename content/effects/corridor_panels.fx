@@ -51,9 +51,9 @@ Targets psMain(VSOut input) {
     float2 fromCentre = abs(input.uv - 0.5) * 2.0;
     float rim = smoothstep(0.86, 0.96, max(fromCentre.x, fromCentre.y));
     float lines = 0.85 + 0.15 * sin(input.world.z * 0.9 + input.world.x * 0.3 - time * 3.0);
-    float ball = exp(-distance(input.world, glowPos.xyz) / 22.0);
+    float ball = exp(-distance(input.world, glowPos.xyz) / 13.0);
     float strength = beat * (0.5 * lines + 1.1 * rim);
-    float3 colour = explcolor.rgb * strength + ballColour * ball * 1.8 + controlVector.rgb;
+    float3 colour = explcolor.rgb * strength + ballColour * ball * 2.6 + controlVector.rgb;
     Targets output;
     output.colour = float4(colour, saturate(0.35 * beat + ball));
     output.normal = float4(normalize(mul(normalize(input.normal), (float3x3)View)) * 0.5 + 0.5, 1.0);

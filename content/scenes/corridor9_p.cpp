@@ -1,5 +1,6 @@
-// The light panels of the corridor: wall panels between the frames, a strip along the ceiling and one
-// down the floor's middle. They pulse with the beat and brighten where the ball passes.
+// The light panels of the corridor: wall panels between the frames, a strip along the ceiling, one
+// down the floor's middle and a ring on each end wall. They pulse with the beat and brighten where the ball
+// passes.
 
 #include "corridor_layout.h"
 
@@ -32,6 +33,14 @@ Mesh panels() {
     return transformed(all, corridor::toWorld());
 }
 
+// A ring of light on each end wall, facing down the hall.
+Mesh endRings() {
+    const Mesh ring = transformed(torus(20, 1.4f, 64, 10), rotation({1, 0, 0}, 90));
+    Mesh all = transformed(ring, translation({0, corridor::height / 2, corridor::farEnd + 1.5f}));
+    append(all, transformed(ring, translation({0, corridor::height / 2, corridor::nearEnd - 1.5f})));
+    return transformed(all, corridor::toWorld());
+}
+
 } // namespace
 
 Scene describeScene() {
@@ -39,9 +48,11 @@ Scene describeScene() {
     Effect& light = scene.effect("corridor_panels", "corridor_panels.fx");
     light.diffuse = {0.4f, 0.8f, 1.0f, 1};
     Material& panelLight =
-        scene.material("_1_-_Default", light).set("explcolor", Float4{0.35f, 0.75f, 1.0f, 0});
+        scene.material("_1_-_Default", light).set("explcolor", Float4{0.22f, 0.7f, 1.0f, 0});
     const Geometry& lights = scene.geometry("Panels", panels());
+    const Geometry& rings = scene.geometry("EndRings", endRings());
     scene.node("Panels-node").translate({0, corridor::centreY, 0}).draw(lights, panelLight);
+    scene.node("EndRings-node").translate({0, corridor::centreY, 0}).draw(rings, panelLight);
     return scene;
 }
 
