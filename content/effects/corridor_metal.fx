@@ -1,7 +1,7 @@
 // The corridor's metal: hall walls, frames, collars and the lifting ring. Lit by the row of ceiling
 // lights between the frames (one light per bay, the two nearest taken), with seams every ten units,
-// a glossy highlight and haze with distance. Technique 0 writes colour (alpha: how much it glows),
-// the view-space normal and the view depth.
+// a glossy highlight and haze with distance; what glows ("emissive") flares on every beat.
+// Technique 0 writes colour (alpha: how much it glows), the view-space normal and the view depth.
 
 float4x4 Projection;
 float4x4 View;
@@ -21,6 +21,7 @@ static const float lastBayX = -300.0;
 static const float lightHeight = 58.0;
 static const float3 lightColour = float3(0.62, 0.8, 1.0);
 static const float3 hazeColour = float3(0.015, 0.02, 0.035);
+static const float beatsPerSecond = 128.0 / 60.0; // "time" starts on a beat
 
 struct VSIn {
     float3 position : POSITION0;
@@ -77,7 +78,8 @@ Targets psMain(VSOut input) {
     float3 lit = bayLight(input.world, n, toEye, bay);
     lit += bayLight(input.world, n, toEye, bay + (input.world.x > bay ? bayLength : -bayLength));
     float3 colour = explcolor.rgb * 0.06 + lit * seams(input.world, n);
-    colour += emissive.rgb * (1.6 + 0.4 * sin(time * 6.0));
+    float sinceBeat = frac(time * beatsPerSecond);
+    colour += emissive.rgb * (1.2 + 1.6 * pow(1.0 - sinceBeat, 3.0));
     colour += controlVector.rgb;
     float haze = 1.0 - exp(-input.depth / 420.0);
     Targets output;
