@@ -22,6 +22,9 @@ static const float lightHeight = 58.0;
 static const float3 lightColour = float3(0.62, 0.8, 1.0);
 static const float3 hazeColour = float3(0.015, 0.02, 0.035);
 static const float beatsPerSecond = 128.0 / 60.0; // "time" starts on a beat
+// The break before the drop (local beats 30.75 to 32): the hall lights go down with the panels.
+static const float breakStart = 30.75 / beatsPerSecond;
+static const float breakEnd = 32.0 / beatsPerSecond;
 
 struct VSIn {
     float3 position : POSITION0;
@@ -77,6 +80,7 @@ Targets psMain(VSOut input) {
     float bay = floor((input.world.x - firstBayX) / bayLength + 0.5) * bayLength + firstBayX;
     float3 lit = bayLight(input.world, n, toEye, bay);
     lit += bayLight(input.world, n, toEye, bay + (input.world.x > bay ? bayLength : -bayLength));
+    lit *= time >= breakStart && time < breakEnd ? 0.12 : 1.0;
     float3 colour = explcolor.rgb * 0.06 + lit * seams(input.world, n);
     float sinceBeat = frac(time * beatsPerSecond);
     colour += emissive.rgb * (1.2 + 1.6 * pow(1.0 - sinceBeat, 3.0));
