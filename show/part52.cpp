@@ -56,7 +56,7 @@ int Part52::init(int widthPixels, int heightPixels, float displayAspect, IDirect
 }
 
 void Part52::bindHolders() {
-    auto* reflective = static_cast<CLMaterial*>(sceneA.scene.findObject(L"_8_-_Default"));
+    CLMaterial* reflective = sceneA.material(L"_8_-_Default");
     if (reflective != nullptr) {
         if (CLParamBinding* cube = findTextureBinding(reflective, L"CubeTexture")) {
             cube->texture = environment;
@@ -64,7 +64,7 @@ void Part52::bindHolders() {
             reflective->addParam(L"cubeProjPos", cubeProjection.get());
         }
     }
-    auto* panelMaterial = static_cast<CLMaterial*>(sceneB.scene.findObject(L"_1_-_Default"));
+    CLMaterial* panelMaterial = sceneB.material(L"_1_-_Default");
     if (panelMaterial != nullptr) {
         glow = std::make_unique<Float4Holder>();
         panelMaterial->addParam(L"glowPos", glow.get());
@@ -72,12 +72,12 @@ void Part52::bindHolders() {
     detachNode(&sceneA.scene, L"pinatoja-node");
     spin = floatParam(sceneA.scene, L"tennismat", L"cc7");
     tubeFill = floatParam(sceneA.scene, L"tennismat", L"cd7");
-    if (auto* tubes = static_cast<CLMaterial*>(sceneA.scene.findObject(L"tennismat"))) {
+    if (CLMaterial* tubes = sceneA.material(L"tennismat")) {
         cut = std::make_unique<Float4Holder>();
         tubes->addParam(L"cutplane", cut.get());
     }
     beat = std::make_unique<FloatHolder>();
-    if (auto* panels = static_cast<CLMaterial*>(sceneB.scene.findObject(L"_1_-_Default")))
+    if (CLMaterial* panels = sceneB.material(L"_1_-_Default"))
         panels->addParam(L"beat", beat.get());
 }
 
@@ -91,7 +91,7 @@ void Part52::update(FrameContext& context) {
 
 // The lifting node cuts the tubes, turns their stripes and fills them; the dust rises from beside it.
 void Part52::writeLiftScript(float e, float t, D3DXMATRIX& dustBase) {
-    auto* lift = static_cast<CLNode*>(sceneA.scene.findObject(L"nostotuubit-node"));
+    CLNode* lift = sceneA.node(L"nostotuubit-node");
     if (lift == nullptr)
         return;
     setFloat4(cut.get(), part52::cutPlane(lift->world, e));
@@ -109,7 +109,7 @@ void Part52::render(FrameContext& context) {
     view.update(sceneA.scene, ids.node, ids.camera, aspect);
 
     D3DXVECTOR3 ball(0.0f, 0.0f, 0.0f);
-    if (auto* tennis = static_cast<CLNode*>(sceneA.scene.findObject(L"tennis-node"))) {
+    if (CLNode* tennis = sceneA.node(L"tennis-node")) {
         ball = nodePosition(*tennis);
         setFloat4(glow.get(), D3DXVECTOR4(ball.x, ball.y, ball.z, 0.0f));
         setFloat4(cubeProjection.get(), D3DXVECTOR4(ball.x, ball.y, ball.z, 0.0f));

@@ -17,6 +17,9 @@ struct PartScene {
 
     // Reads the archive member, builds and links the scene. A missing member leaves the scene empty.
     void load(const std::wstring& member);
+    // The node or material of that id, or null when there is none or the id names another kind.
+    nsDedoZudazu::nsColladaLoader::CLNode* node(const wchar_t* id) const;
+    nsDedoZudazu::nsColladaLoader::CLMaterial* material(const wchar_t* id) const;
 
     nsDedoZudazu::nsColladaParser::ColladaParser parser;
     nsDedoZudazu::nsColladaLoader::CLScene scene;
