@@ -20,6 +20,9 @@
 using namespace VAREVOZAZ::EFFECT;
 using nsDedoZudazu::nsColladaLoader::CLMaterial;
 using nsDedoZudazu::nsColladaLoader::CLNode;
+using nsDedoZudazu::nsColladaParser::CPParameterFloat;
+using nsDedoZudazu::nsColladaParser::CPParameterFloat4;
+using nsDedoZudazu::nsColladaParser::CPParameterNode;
 
 namespace {
 
@@ -113,6 +116,22 @@ Part52* CorridorOnDevice::part = nullptr;
 int CorridorOnDevice::initResult = -1;
 IDirect3DSurface9* CorridorOnDevice::depthStencil = nullptr;
 
+// The four values of a float4 parameter bound to a material.
+D3DXVECTOR4 float4Param(CLMaterial* material, const wchar_t* name) {
+    auto* binding = material == nullptr ? nullptr : material->findParam(name);
+    if (binding == nullptr || binding->parameter->kind != CPParameterNode::float4Value)
+        return {-1, -1, -1, -1};
+    const float* v = static_cast<CPParameterFloat4*>(binding->parameter)->values;
+    return {v[0], v[1], v[2], v[3]};
+}
+
+float floatParam(CLMaterial* material, const wchar_t* name) {
+    auto* binding = material == nullptr ? nullptr : material->findParam(name);
+    if (binding == nullptr || binding->parameter->kind != CPParameterNode::floatValue)
+        return -1.0f;
+    return static_cast<CPParameterFloat*>(binding->parameter)->value;
+}
+
 } // namespace
 
 TEST_F(CorridorOnDevice, InitBindsTheEnvironmentCubeAndHidesTheUnusedNode) {
@@ -165,4 +184,32 @@ TEST_F(CorridorOnDevice, TheCameraCutsToTheChaseAtBeat32) {
     EXPECT_GT(D3DXVec3Length(&moved), 10.0f);
     frameAt(firstBeat + 32.05f);
     EXPECT_NEAR(part->animationSeconds(), 20.0f + 0.05f * 60.0f / bpm, 1e-3f);
+}
+
+TEST_F(CorridorOnDevice, TheScriptReachesTheMaterialsItIsBoundTo) {
+    auto* tubes = static_cast<CLMaterial*>(part->corridor().findObject(L"tennismat"));
+    auto* panels = static_cast<CLMaterial*>(part->panels().findObject(L"_1_-_Default"));
+    auto* ball = static_cast<CLMaterial*>(part->corridor().findObject(L"_8_-_Default"));
+    auto* lift = static_cast<CLNode*>(part->corridor().findObject(L"nostotuubit-node"));
+    auto* tennis = static_cast<CLNode*>(part->corridor().findObject(L"tennis-node"));
+    ASSERT_NE(lift, nullptr);
+    ASSERT_NE(tennis, nullptr);
+
+    frameAt(firstBeat);
+    const D3DXVECTOR4 lowCut = float4Param(tubes, L"cutplane");
+    EXPECT_NEAR(lowCut.z, 1.0f, 1e-5f) << "the lift's third row points up";
+    EXPECT_NEAR(lowCut.w, lift->world._43, 1e-3f) << "n · pos of the lift, below the floor at the start";
+    EXPECT_LT(lowCut.w, 0.0f);
+    EXPECT_NEAR(floatParam(tubes, L"cd7"), 0.35f, 1e-5f);
+    const D3DXVECTOR4 glow = float4Param(panels, L"glowPos");
+    EXPECT_EQ(glow, D3DXVECTOR4(tennis->world._41, tennis->world._42, tennis->world._43, 0.0f));
+    EXPECT_EQ(float4Param(ball, L"cubeProjPos"), glow);
+
+    frameAt(firstBeat + 31.0f);
+    EXPECT_EQ(floatParam(panels, L"beat"), 0.0f) << "dark in the break";
+    EXPECT_GT(float4Param(tubes, L"cutplane").w, 50.0f) << "the lift is near the ceiling";
+    frameAt(firstBeat + 40.0f);
+    EXPECT_EQ(float4Param(tubes, L"cutplane").w, 100.0f);
+    EXPECT_NEAR(floatParam(tubes, L"cc7"), 40.0f * 60.0f / bpm * 0.25f, 1e-3f)
+        << "spin from unwarped seconds";
 }
