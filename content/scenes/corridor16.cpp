@@ -33,8 +33,8 @@ struct PathPoint {
 const std::vector<PathPoint> ballPath = {
     {0, 8, 284},        {2, -8, 270},       {4, -28, 296},      {6, -48, 276},     {7.5f, -70, 284},
     {9, -115, 242},     {10.5f, -157, 284}, {12, -115, 326},    {13.5f, -73, 284}, {15, -115, 242},
-    {16.5f, -150, 262}, {18.5f, -150, 300}, {20, -130, 296},    {22, -170, 268},   {24, -215, 300},
-    {26, -255, 268},    {28.5f, -300, 290}, {29.5f, -312, 284}, {31, -272, 268},   {33, -215, 300},
+    {16.5f, -150, 262}, {18.5f, -170, 300}, {20, -185, 292},    {22, -215, 268},   {24, -245, 300},
+    {26, -275, 270},    {28.5f, -305, 290}, {29.5f, -314, 284}, {31, -275, 268},   {33, -215, 300},
     {35, -160, 284}};
 
 Vec3 catmullRom(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, float s) {
@@ -92,7 +92,7 @@ Matrix4 orbit(float t) {
     const float angle = radians(smooth(-120, 70, s));
     const float reach = smooth(1.0f, 0.8f, s); // an ellipse that keeps to the hall's width
     const Vec3 eye =
-        tubesCentre + Vec3{std::cos(angle) * 62 * reach, std::sin(angle) * 40 * reach, smooth(6, 22, s)};
+        tubesCentre + Vec3{std::cos(angle) * 62 * reach, std::sin(angle) * 32 * reach, smooth(6, 22, s)};
     const Vec3 target = mix(tubesCentre + Vec3{0, 0, smooth(26, 44, s)}, ballAt(t), 0.25f);
     return lookAt(eye, target, {0, 0, 1});
 }
@@ -100,7 +100,7 @@ Matrix4 orbit(float t) {
 // The chase: behind the ball down the hall, then ahead of it on its way back, then beside it.
 Matrix4 chase(float t) {
     const Vec3 ball = ballAt(t);
-    Vec3 offset{42, 14 * std::sin(t * 0.7f), 20};
+    Vec3 offset{34, 18 * std::sin(t * 0.7f), 22};
     Vec3 lookAhead{-35, 0, 0};
     if (t >= 29.5f && t < 32.0f) {
         offset = {-40, -22, 10};
