@@ -1,6 +1,6 @@
 // The chrome ball. It mirrors the environment cube ("CubeTexture", left by the scene before) about
-// its own centre ("cubeProjPos"), over a mirrored image of the corridor itself: the row of ceiling
-// lights above and the dark floor below; a cool rim and a little glow.
+// its own centre ("cubeProjPos"), over a mirrored image of the corridor itself, traced through the
+// hall's box; a cool rim and a little glow.
 
 float4x4 Projection;
 float4x4 View;
@@ -37,18 +37,41 @@ VSOut vsMain(VSIn input) {
     return output;
 }
 
-// The corridor as the ball sees it: bright bars of light across the ceiling, rows of cyan panels on
-// the walls, a dark floor and a black band at the horizon.
+static const float hallCentreY = 284.0;
+static const float hallHalfWidth = 50.0;
+static const float hallHeight = 64.0;
+static const float bayLength = 40.0;
+static const float firstBayX = 20.0;
+
+// Where along its bay a point of the hall lies: 0 at the bay's middle, ±20 at the frames.
+float alongBay(float x) {
+    return (frac((x - firstBayX) / bayLength + 0.5) - 0.5) * bayLength;
+}
+
+// The hall as the ball mirrors it: the ray from the ball's surface meets the ceiling (light panels
+// between dark frames), the floor (its strip of lights) or a wall (two rows of panels per bay).
 float3 corridorSeen(float3 direction, float3 from) {
-    float up = direction.z;
-    float along = from.x + direction.x / max(abs(up), 0.08) * 40.0;
-    float bars = pow(saturate(cos(along * 0.157)), 24.0);
-    float3 ceiling = float3(0.6, 0.8, 1.0) * (0.05 + 2.5 * bars) * smoothstep(0.1, 0.45, up);
-    float3 floorSeen = float3(0.03, 0.035, 0.045) * smoothstep(-0.1, -0.5, up);
-    float wallAlong = from.x + direction.x / max(abs(direction.y), 0.08) * 50.0;
-    float panels = step(0.3, frac(wallAlong / 40.0)) * step(abs(up), 0.3) * step(0.08, abs(up));
-    float3 walls = float3(0.2, 0.65, 1.0) * panels * 0.9;
-    return ceiling + floorSeen + walls;
+    float toRoof = direction.z > 0.0 ? (hallHeight - from.z) / direction.z : 1e6;
+    float toFloor = direction.z < 0.0 ? -from.z / direction.z : 1e6;
+    float wallY = direction.y > 0.0 ? hallCentreY + hallHalfWidth : hallCentreY - hallHalfWidth;
+    float toWall = abs(direction.y) > 1e-4 ? (wallY - from.y) / direction.y : 1e6;
+    float distance = min(min(toRoof, toFloor), toWall);
+    float3 hit = from + direction * distance;
+    float along = alongBay(hit.x);
+    float across = hit.y - hallCentreY;
+    float3 seen;
+    if (distance == toWall) {
+        float row = min(abs(hit.z - 14.0), abs(hit.z - 38.0));
+        float panel = step(row, 9.0) * step(abs(along), 15.0);
+        seen = float3(0.05, 0.06, 0.08) + float3(0.25, 0.75, 1.0) * panel * 1.1;
+    } else if (distance == toRoof) {
+        float panel = step(abs(across), 8.0) * step(abs(along), 17.0);
+        seen = float3(0.04, 0.05, 0.07) + float3(0.7, 0.85, 1.0) * panel * 1.8;
+    } else {
+        float strip = step(abs(across), 3.0) * step(abs(along), 17.0);
+        seen = float3(0.03, 0.035, 0.045) + float3(0.25, 0.7, 1.0) * strip * 0.9;
+    }
+    return seen * exp(-distance / 300.0);
 }
 
 struct Targets {
@@ -63,7 +86,7 @@ Targets psMain(VSOut input) {
     float3 mirrored = reflect(-toEye, n);
     float fresnel = pow(1.0 - saturate(dot(n, toEye)), 4.0);
     float3 environment = CubeTexture.Sample(sCube, mirrored).rgb;
-    float3 colour = explcolor.rgb * (0.5 * environment + corridorSeen(mirrored, input.world));
+    float3 colour = explcolor.rgb * (0.35 * environment + corridorSeen(mirrored, input.world));
     colour += float3(0.3, 0.55, 0.9) * fresnel * 0.6 + controlVector.rgb;
     Targets output;
     output.colour = float4(colour, 0.35 + 0.4 * fresnel);
