@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -132,6 +133,17 @@ float floatParam(CLMaterial* material, const wchar_t* name) {
     return static_cast<CPParameterFloat*>(binding->parameter)->value;
 }
 
+// The median of the depth target over a block of the picture.
+float medianDepth(const std::vector<float>& depth, int left, int top, int size) {
+    std::vector<float> block;
+    for (int y = top; y < top + size; ++y)
+        for (int x = left; x < left + size; ++x)
+            block.push_back(depth[static_cast<std::size_t>(y) * 1280 + static_cast<std::size_t>(x)]);
+    std::nth_element(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(block.size() / 2),
+                     block.end());
+    return block[block.size() / 2];
+}
+
 } // namespace
 
 TEST_F(CorridorOnDevice, InitBindsTheEnvironmentCubeAndHidesTheUnusedNode) {
@@ -212,4 +224,21 @@ TEST_F(CorridorOnDevice, TheScriptReachesTheMaterialsItIsBoundTo) {
     EXPECT_EQ(float4Param(tubes, L"cutplane").w, 100.0f);
     EXPECT_NEAR(floatParam(tubes, L"cc7"), 40.0f * 60.0f / bpm * 0.25f, 1e-3f)
         << "spin from unwarped seconds";
+}
+
+TEST_F(CorridorOnDevice, TheDepthTargetHoldsTheViewDepthInSceneUnits) {
+    // At the start the camera looks down the hall from its near end: the far end wall lies some 300
+    // units along the view above the picture's middle, the side walls some tens of units away at the
+    // left edge.
+    const FrameContext context = frameAt(firstBeat);
+    std::vector<float> depth;
+    ASSERT_EQ(d3d9port::readSurfaceFloats(context.targets[3], depth), D3D_OK);
+    ASSERT_EQ(depth.size(), 1280u * 720u);
+    const float middle = medianDepth(depth, 590, 130, 100);
+    const float left = medianDepth(depth, 0, 310, 100);
+    EXPECT_GT(middle, 250.0f);
+    EXPECT_LT(middle, 420.0f);
+    EXPECT_GT(left, 1.0f);
+    EXPECT_LT(left, 100.0f);
+    EXPECT_GT(middle, left * 2.5f);
 }
