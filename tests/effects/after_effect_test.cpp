@@ -2,6 +2,7 @@
 // it gives "ao_fx", and the shading of a traced scene of known shape.
 
 #include "tests/assets/started_app.h"
+#include "traced_scene.h"
 
 #include "assets/shader_manager.h"
 #include "effects/after_effect.h"
@@ -15,7 +16,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -50,32 +50,13 @@ protected:
         D3DXMatrixIdentity(&view);
         D3DXMatrixPerspectiveFovRH(&projection, fieldOfView, aspect, zNear, zFar);
     }
-    void TearDown() override { portRelease(sceneEffect); }
-
     // Traces the fixture scene into frame targets 1 to 3, as a part would draw it.
     void drawScene(float depthScale) {
-        if (sceneEffect == nullptr) {
-            std::ifstream file(FIXTURE_DIR "/occlusion_scene.fx", std::ios::binary);
-            const std::string source{std::istreambuf_iterator<char>(file), {}};
-            ASSERT_EQ(D3DXCreateEffect(device, source.data(), static_cast<UINT>(source.size()), nullptr,
-                                       nullptr, 0, nullptr, &sceneEffect, nullptr),
-                      D3D_OK)
-                << D3DXGetLastEffectErrors();
+        if (!sceneReady) {
+            sceneReady = scene.create(device);
+            ASSERT_TRUE(sceneReady) << "the traced scene compiles";
         }
-        for (DWORD i = 0; i < 3; ++i)
-            device->SetRenderTarget(i, frame.targets[i + 1]);
-        device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
-        device->BeginScene();
-        const float scale[2] = {projection._11, projection._22};
-        sceneEffect->SetFloatArray("projectionScale", scale, 2);
-        sceneEffect->SetFloat("depthScale", depthScale);
-        UINT passes = 0;
-        sceneEffect->Begin(&passes, 0);
-        sceneEffect->BeginPass(0);
-        started.app->drawScreenQuad();
-        sceneEffect->EndPass();
-        sceneEffect->End();
-        device->EndScene();
+        scene.draw(frame.targets + 1, projection, depthScale);
     }
 
     // The pass over the traced scene, and what it wrote into frame target 0.
@@ -85,6 +66,7 @@ protected:
         EXPECT_EQ(device->EndScene(), D3D_OK) << "the pass leaves its scene begun";
         std::vector<std::uint8_t> rgba;
         EXPECT_EQ(d3d9port::readSurfaceRgba8(frame.targets[0], rgba), D3D_OK);
+        // OCCLUSION_DUMP names a file that receives the picture as raw RGBA, to look at.
         if (const char* dump = std::getenv("OCCLUSION_DUMP"); dump != nullptr)
             std::ofstream(dump, std::ios::binary)
                 .write(reinterpret_cast<const char*>(rgba.data()), static_cast<std::streamsize>(rgba.size()));
@@ -107,7 +89,8 @@ protected:
     int height = 0;
     D3DXMATRIX view;
     D3DXMATRIX projection;
-    ID3DXEffect* sceneEffect = nullptr;
+    TracedScene scene;
+    bool sceneReady = false;
 };
 
 // The generator outputs that follow `last` in the reference sequence of seed 5489.
@@ -211,14 +194,28 @@ TEST_F(Occlusion, LeavesTheSkyAndOpenSurfacesAndDarkensCreasesAndContacts) {
             EXPECT_NEAR(rgba[at], 204, 1) << "the sky keeps its colour at " << x << ", " << y;
             EXPECT_NEAR(rgba[at + 3], 128, 1) << "and its alpha at " << x << ", " << y;
         }
-    // Geometry: the floor meets the wall at row 505; the wall ends at row 106; the sphere touches the
-    // floor at (912, 577); the panel covers x 292-510, y 164-316.
+    // Geometry: the floor meets the wall at row 505; the wall ends at row 106; the sphere (centre
+    // 912, 447, radius 130 pixels) touches the floor at (912, 577); the panel covers x 292-510, y
+    // 164-316. Objects 4 and 8 units in front of the wall cast no halo on it.
     for (const Area& open : {Area{"open wall", 700, 130, 1250, 290}, Area{"open floor", 100, 650, 600, 720},
-                             Area{"wall beside the floating panel", 515, 170, 545, 310}})
-        EXPECT_GT(meanRed(rgba, open), 0.93f) << open.what;
+                             Area{"wall beside the floating panel", 515, 170, 545, 310},
+                             Area{"wall above the sphere", 860, 290, 960, 312}})
+        EXPECT_GT(meanRed(rgba, open), 0.985f) << open.what;
     for (const Area& hidden : {Area{"crease of floor and wall", 100, 496, 600, 514},
                                Area{"floor at the sphere's contact", 885, 582, 940, 592}})
         EXPECT_LT(meanRed(rgba, hidden), 0.8f) << hidden.what;
+    // The wall just above the crease is evenly shaded along a row: the grain of the turned kernels is
+    // averaged away (white noise per pixel spreads these rows by 23 to 30 levels).
+    for (int y : {485, 495}) {
+        double sum = 0.0, squares = 0.0;
+        for (int x = 100; x < 700; ++x) {
+            const double red = rgba[(static_cast<std::size_t>(y) * 1280 + x) * 4];
+            sum += red;
+            squares += red * red;
+        }
+        const double mean = sum / 600.0;
+        EXPECT_LT(std::sqrt(squares / 600.0 - mean * mean), 18.0) << "row " << y;
+    }
 }
 
 TEST_F(Occlusion, ShadesAlikeWhateverUnitTheDepthIsIn) {
