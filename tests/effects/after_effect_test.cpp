@@ -183,10 +183,12 @@ TEST_F(Occlusion, LeavesTheSkyAndOpenSurfacesAndDarkensCreasesAndContacts) {
     const std::vector<std::uint8_t> rgba = shade(pass, 1.0f);
     ASSERT_EQ(width, 1280);
     ASSERT_EQ(height, 720);
-    IDirect3DSurface9* second = nullptr;
-    device->GetRenderTarget(1, &second);
-    EXPECT_EQ(second, nullptr) << "targets 1 and 2 are unset";
-    portRelease(second);
+    for (DWORD index : {1u, 2u}) {
+        IDirect3DSurface9* bound = nullptr;
+        device->GetRenderTarget(index, &bound);
+        EXPECT_EQ(bound, nullptr) << "render target " << index << " is unset";
+        portRelease(bound);
+    }
 
     for (int y = 0; y < 100; y += 7)
         for (int x = 0; x < width; x += 13) {
