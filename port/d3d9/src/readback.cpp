@@ -38,6 +38,9 @@ HRESULT readLevel(IDirect3DSurface9* surface, GLenum format, GLenum type, unsign
     }
     const GLsizei w = GLsizei(ours->width()), h = GLsizei(ours->height());
     out.assign(std::size_t(w) * std::size_t(h) * channels, T{});
+    // llvmpipe can return a level's old contents when it was sampled by an earlier draw and rendered
+    // into again since; waiting for every queued draw first makes the read see the latest frame.
+    glFinish();
     glGetTextureSubImage(texture, level, 0, 0, layer, w, h, 1, format, type, GLsizei(out.size() * sizeof(T)),
                          out.data());
     return D3D_OK;
