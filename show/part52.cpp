@@ -47,6 +47,7 @@ int Part52::init(int widthPixels, int heightPixels, float displayAspect, IDirect
     Effect::init(widthPixels, heightPixels, displayAspect, renderDevice, beatsPerMinute);
     sceneA.load(L"corridor16.DAE.2.dae.2.dae");
     sceneB.load(L"corridor9_p.DAE");
+    occlusion.init(device);
     IDirect3DTexture9* shadowMap = Util::instance()->shadowTarget1024();
     if (shadowMap == nullptr || FAILED(shadowMap->GetSurfaceLevel(0, &shadowSurface)))
         return E_FAIL;
@@ -122,6 +123,8 @@ void Part52::render(FrameContext& context) {
     const D3DXVECTOR4 eye = view.position4();
     sceneA.scene.draw(t, 0.0f, view.projection, view.view, eye, &view.depthRange, context.tint, 0);
     sceneB.scene.draw(t, 0.0f, view.projection, view.view, eye, &view.depthRange, context.tint, 0);
+    device->EndScene();
+    occlusion.render(&context, view.view, view.projection, view.fovDegrees, aspect, view.zNear, view.zFar);
 }
 
 } // namespace VAREVOZAZ::EFFECT

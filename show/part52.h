@@ -8,6 +8,7 @@
 #include "part_scene.h"
 
 #include "collada/material_elements.h"
+#include "effects/after_effect.h"
 
 #include <memory>
 
@@ -39,6 +40,7 @@ private:
 
     PartScene sceneA;                             // "corridor16.DAE.2.dae.2.dae": animated
     PartScene sceneB;                             // "corridor9_p.DAE": never animated
+    AfterEffect occlusion;                        // the part's last pass, into frame target 0
     std::unique_ptr<Float4Holder> cubeProjection; // "cubeProjPos" of "_8_-_Default" (scene A)
     std::unique_ptr<Float4Holder> glow;           // "glowPos" of "_1_-_Default" (scene B)
     std::unique_ptr<Float4Holder> cut;            // "cutplane" of "tennismat" (scene A)

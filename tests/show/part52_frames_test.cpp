@@ -7,9 +7,11 @@
 #include "collada/scene.h"
 #include "platform/util.h"
 #include "show/part52.h"
+#include "show/timeline.h"
 #include "textures/png_writer.h"
 
 #include <d3d9_readback.h>
+#include <win32_virtual_clock.h>
 
 #include <gtest/gtest.h>
 
@@ -172,9 +174,11 @@ TEST_F(CorridorOnDevice, EveryBeatOfThePartFillsThePictureWithTheCorridor) {
         const FrameContext context = frameAt(beat);
         const std::string name = "part52_beat" + std::to_string(static_cast<int>(beat));
         const Coverage colour = coverage(context.targets[1], name + ".png");
+        const Coverage shaded = coverage(context.targets[0], name + "_shaded.png");
         const Coverage depth = coverage(context.targets[3], name + "_depth.png");
         EXPECT_GT(colour.litShare, 0.6f) << "beat " << beat;
         EXPECT_GT(colour.meanBrightness, 12.0f) << "beat " << beat;
+        EXPECT_GT(shaded.litShare, 0.6f) << "the occlusion pass writes the shaded picture; beat " << beat;
         EXPECT_GT(depth.litShare, 0.95f) << "the hall surrounds every camera; beat " << beat;
     }
 }
@@ -241,4 +245,36 @@ TEST_F(CorridorOnDevice, TheDepthTargetHoldsTheViewDepthInSceneUnits) {
     EXPECT_GT(left, 1.0f);
     EXPECT_LT(left, 100.0f);
     EXPECT_GT(middle, left * 2.5f);
+}
+
+// The part inside the show's own frame: the director's clear, the part, the occlusion pass and the
+// post-processing into the back buffer, at exact beats of a virtual clock.
+TEST_F(CorridorOnDevice, ThroughTheFrameDirectorThePictureShowsTheCorridor) {
+    DemoApp* app = started->app;
+    bool added = false;
+    auto* played = new Part52;
+    app->showTimeline()->add(played, added);
+    ASSERT_TRUE(added);
+    played->addSpan(168.0f, 232.0f);
+    constexpr std::int64_t origin = 1'000'000'000;
+    win32port::useVirtualClock(origin);
+    ASSERT_EQ(app->renderFrame(), D3D_OK); // the first frame starts the clock at beat 4
+    for (float beat : {176.0f, 205.0f, 221.0f}) {
+        const double seconds = (static_cast<double>(beat) - 4.0) * 60.0 / 128.0;
+        win32port::useVirtualClock(origin + static_cast<std::int64_t>(seconds * 1e9));
+        ASSERT_EQ(app->renderFrame(), D3D_OK);
+        EXPECT_NEAR(app->currentFrame().beats, beat, 1e-3f);
+        std::vector<std::uint8_t> rgba;
+        ASSERT_EQ(d3d9port::readSurfaceRgba8(app->backBufferSurface(), rgba), D3D_OK);
+        ASSERT_EQ(rgba.size(), 1280u * 1024u * 4u);
+        // The 16:9 picture lies in rows 152 to 871 of the 1024-row back buffer.
+        std::vector<std::uint8_t> picture(rgba.begin() + 152 * 1280 * 4, rgba.begin() + 872 * 1280 * 4);
+        const std::string name = "part52_show" + std::to_string(static_cast<int>(beat)) + ".png";
+        writeFrame(picture, name);
+        int lit = 0, samples = 0;
+        for (std::size_t at = 0; at < picture.size(); at += 4 * 37, ++samples)
+            lit += std::max({picture[at], picture[at + 1], picture[at + 2]}) > 12;
+        EXPECT_GT(lit, samples * 6 / 10) << "beat " << beat;
+    }
+    win32port::useRealClock();
 }
