@@ -89,7 +89,7 @@ Targets psMain(VSOut input) {
     float3 colour = explcolor.rgb * (0.35 * environment + corridorSeen(mirrored, input.world));
     colour += float3(0.3, 0.55, 0.9) * fresnel * 0.6 + controlVector.rgb;
     Targets output;
-    output.colour = float4(colour, 0.35 + 0.4 * fresnel);
+    output.colour = float4(colour, 0.18 + 0.35 * fresnel);
     output.normal = float4(normalize(mul(n, (float3x3)View)) * 0.5 + 0.5, 1.0);
     output.depth = float4(input.depth, 0.0, 0.0, 1.0);
     return output;
