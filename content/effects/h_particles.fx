@@ -2,7 +2,8 @@
 // box, for haze and out-of-focus light. Placement, drift, fading and controlVector as in the dust
 // motes of "h_particles2.fx": x the distance from the camera where particles have faded to half,
 // y the twinkle rate (0: steady), z the sprite scale on ParticleSize, w a time offset in seconds.
-// ParticleColour's alpha is its intensity.
+// ParticleColour's alpha sets its intensity, saturating
+// gently so that faint settings still show and strong ones do not burn out.
 
 float4x4 Projection;
 float4x4 View;
@@ -20,6 +21,8 @@ SamplerState sSprite { Filter = MIN_MAG_MIP_LINEAR; AddressU = Clamp; AddressV =
 
 static const float tau = 6.2831853;
 static const float faintest = 1.0 / 512.0;
+static const float smallest = 0.004; // sprite radius in picture heights, about 1.5 pixels at 720
+static const float alphaGain = 3.0; // intensity 1 - exp(-alpha × gain)
 
 struct ParticleVertex {
     float corner : POSITION0;  // 0 … 3, nudged up from the integer
@@ -69,9 +72,15 @@ Sprite vsParticle(ParticleVertex input) {
     float4 centre = mul(float4(box * ParticleSystemSize.xyz, 1.0), World);
     float radius = ParticleSize * controlVector.z * (0.7 + 0.3 * input.randomA.y);
     float intensity = boxFade(box) * distanceFade(length(centre.xyz - cameraPosition.xyz), radius) *
-                      twinkle(input, t) * ParticleColour.a;
+                      twinkle(input, t) * (1.0 - exp(-ParticleColour.a * alphaGain));
     float2 offset = cornerOffset(input.corner);
     float4 viewCentre = mul(centre, View);
+    // Far sprites keep a minimum size and spread their light over it, so they neither vanish
+    // between pixels nor flicker as they drift.
+    float onPicture = radius * Projection[1][1] / max(-viewCentre.z, 0.001);
+    float grown = max(smallest / max(onPicture, 1e-6), 1.0);
+    radius *= grown;
+    intensity /= grown * grown;
     Sprite output;
     output.position = mul(viewCentre + float4(offset * radius, 0.0, 0.0), Projection);
     // Invisible particles collapse to a point outside the picture and cost no fill.

@@ -2,7 +2,8 @@
 // by a slow shutter. Placement, drift, fading and controlVector as in the dust motes of
 // "h_particles2.fx": x the distance from the camera where particles have faded to half, y the
 // twinkle rate (0: steady), z the streak width on ParticleSize, w a time offset in seconds; a streak
-// is six times as long as it is wide. ParticleColour's alpha is its intensity.
+// is six times as long as it is wide. ParticleColour's alpha sets its intensity, saturating
+// gently so that faint settings still show and strong ones do not burn out.
 
 float4x4 Projection;
 float4x4 View;
@@ -19,6 +20,8 @@ Texture2D DepthTexture;
 
 static const float tau = 6.2831853;
 static const float faintest = 1.0 / 512.0;
+static const float smallest = 0.004; // sprite radius in picture heights, about 1.5 pixels at 720
+static const float alphaGain = 8.0; // intensity 1 - exp(-alpha × gain)
 
 struct ParticleVertex {
     float corner : POSITION0;  // 0 … 3, nudged up from the integer
@@ -68,9 +71,15 @@ Sprite vsParticle(ParticleVertex input) {
     float4 centre = mul(float4(box * ParticleSystemSize.xyz, 1.0), World);
     float radius = ParticleSize * controlVector.z * (0.7 + 0.3 * input.randomA.y);
     float intensity = boxFade(box) * distanceFade(length(centre.xyz - cameraPosition.xyz), radius) *
-                      twinkle(input, t) * ParticleColour.a;
+                      twinkle(input, t) * (1.0 - exp(-ParticleColour.a * alphaGain));
     float2 offset = cornerOffset(input.corner);
     float4 viewCentre = mul(centre, View);
+    // Far sprites keep a minimum size and spread their light over it, so they neither vanish
+    // between pixels nor flicker as they drift.
+    float onPicture = radius * Projection[1][1] / max(-viewCentre.z, 0.001);
+    float grown = max(smallest / max(onPicture, 1e-6), 1.0);
+    radius *= grown;
+    intensity /= grown * grown;
     float3 drift = mul(float4(ParticleSpeed.xyz * float3(input.randomB.y, 0.6 + 0.4 * input.randomB.z,
                                                           input.randomB.w) * ParticleSystemSize.xyz, 0.0), World).xyz;
     float2 along = mul(float4(drift, 0.0), View).xy;

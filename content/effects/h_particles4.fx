@@ -2,7 +2,8 @@
 // dimming as it cools. Placement, drift, fading and controlVector as in the dust motes of
 // "h_particles2.fx": x the distance from the camera where particles have faded to half, y the
 // flicker rate (0: a slow glow), z the sprite scale on ParticleSize, w a time offset in seconds.
-// ParticleColour's alpha is its intensity.
+// ParticleColour's alpha sets its intensity, saturating
+// gently so that faint settings still show and strong ones do not burn out.
 
 float4x4 Projection;
 float4x4 View;
@@ -19,6 +20,8 @@ Texture2D DepthTexture;
 
 static const float tau = 6.2831853;
 static const float faintest = 1.0 / 512.0;
+static const float smallest = 0.004; // sprite radius in picture heights, about 1.5 pixels at 720
+static const float alphaGain = 12.0; // intensity 1 - exp(-alpha × gain)
 
 struct ParticleVertex {
     float corner : POSITION0;  // 0 … 3, nudged up from the integer
@@ -68,9 +71,15 @@ Sprite vsParticle(ParticleVertex input) {
     float4 centre = mul(float4(box * ParticleSystemSize.xyz, 1.0), World);
     float radius = ParticleSize * controlVector.z * (0.7 + 0.3 * input.randomA.y);
     float intensity = boxFade(box) * distanceFade(length(centre.xyz - cameraPosition.xyz), radius) *
-                      twinkle(input, t) * ParticleColour.a;
+                      twinkle(input, t) * (1.0 - exp(-ParticleColour.a * alphaGain));
     float2 offset = cornerOffset(input.corner);
     float4 viewCentre = mul(centre, View);
+    // Far sprites keep a minimum size and spread their light over it, so they neither vanish
+    // between pixels nor flicker as they drift.
+    float onPicture = radius * Projection[1][1] / max(-viewCentre.z, 0.001);
+    float grown = max(smallest / max(onPicture, 1e-6), 1.0);
+    radius *= grown;
+    intensity /= grown * grown;
     Sprite output;
     output.position = mul(viewCentre + float4(offset * radius, 0.0, 0.0), Projection);
     // Invisible particles collapse to a point outside the picture and cost no fill.
@@ -80,14 +89,14 @@ Sprite vsParticle(ParticleVertex input) {
     float heat = 0.5 + 0.5 * sin(t * (1.3 + 0.05 * controlVector.y) * (1.0 + 0.3 * input.randomA.y) +
                                  input.randomB.x * tau);
     float3 ember = lerp(float3(1.0, 0.35, 0.08), ParticleColour.rgb, heat * heat);
-    output.colour = float4(ember * intensity * (0.4 + 0.6 * heat), intensity * 0.5);
+    output.colour = float4(ember * intensity * (0.6 + 0.9 * heat), intensity * 0.5);
     return output;
 }
 
 float4 psParticle(Sprite input) : SV_Target0 {
     float d2 = dot(input.uv, input.uv);
     float falloff = saturate(1.0 - d2);
-    float shape = falloff * falloff * falloff * (0.2 + 0.8 * exp(-12.0 * d2));
+    float shape = falloff * falloff * (0.4 + 0.6 * exp(-10.0 * d2));
     return input.colour * shape;
 }
 
