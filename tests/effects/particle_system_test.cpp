@@ -241,11 +241,12 @@ protected:
     }
 
     std::vector<std::uint8_t> draw(New2ParticleSystem& system, float seconds,
-                                   D3DXVECTOR4 control = D3DXVECTOR4(1000, 0, 1, 0)) {
+                                   D3DXVECTOR4 control = D3DXVECTOR4(1000, 0, 1, 0),
+                                   float sceneDepth = 1.0f) {
         frame.seconds = seconds;
         device->SetRenderTarget(0, picture);
         device->SetDepthStencilSurface(depth);
-        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, sceneDepth, 0);
         device->BeginScene();
         system.render(&frame, &projection, &view, &world, &cameraPosition, control);
         device->EndScene();
@@ -308,6 +309,32 @@ TEST_F(ParticlePicture, WorldMovesTheCloudAndTimeStaysInsideTheBox) {
     EXPECT_NE(early, late) << "the particles drift";
     EXPECT_GT(mean(late, 96, 96, 64), 40.0) << "and wrap round the box";
     EXPECT_EQ(mean(late, 0, 0, 24), 0.0);
+}
+
+TEST_F(ParticlePicture, SceneInFrontHidesTheCloudAndTheCloudWritesNoDepth) {
+    New2ParticleSystem system;
+    ASSERT_EQ(system.init(device, 4096, 1), 1);
+    tune(system);
+    const D3DXVECTOR4 control(1000, 0, 1, 0);
+    EXPECT_EQ(mean(draw(system, 3.0f, control, 0.0f), 96, 96, 64), 0.0) << "depth 0: the scene is in front";
+    // Drawn twice over the same depth buffer: a cloud that wrote depth would hide much of its second
+    // copy, which lies exactly on the first.
+    frame.seconds = 3.0f;
+    device->SetRenderTarget(0, picture);
+    device->SetDepthStencilSurface(depth);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+    system.setColour(1, 1, 1, 0.02f);
+    device->BeginScene();
+    system.render(&frame, &projection, &view, &world, &cameraPosition, control);
+    system.render(&frame, &projection, &view, &world, &cameraPosition, control);
+    device->EndScene();
+    device->SetRenderTarget(0, backBuffer);
+    device->SetDepthStencilSurface(backDepth);
+    std::vector<std::uint8_t> twice;
+    d3d9port::readSurfaceRgba8(picture, twice);
+    const double once = mean(draw(system, 3.0f, control), 96, 96, 64);
+    EXPECT_GT(once, 5.0);
+    EXPECT_NEAR(mean(twice, 96, 96, 64), 2.0 * once, 0.1 * once);
 }
 
 TEST_F(ParticlePicture, ControlVectorFadesWithDistanceAndScalesTheSprites) {
