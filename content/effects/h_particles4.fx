@@ -20,7 +20,7 @@ Texture2D DepthTexture;
 
 static const float tau = 6.2831853;
 static const float faintest = 1.0 / 512.0;
-static const float smallest = 0.004; // sprite radius in picture heights, about 1.5 pixels at 720
+static const float smallest = 0.004; // least sprite radius in clip units: 1.5 pixels of 720 lines
 static const float alphaGain = 12.0; // intensity 1 - exp(-alpha × gain)
 
 struct ParticleVertex {

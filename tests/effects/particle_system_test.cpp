@@ -156,6 +156,7 @@ TEST_F(Particles, TypesPickTheirOwnEffectAndOthersLoadNothing) {
             continue;
         }
         EXPECT_EQ(result, 1) << c.type;
+        EXPECT_EQ(system.particleType(), c.type);
         EXPECT_EQ(system.effectId(), ShaderManager::instance()->load(c.file)) << c.type;
     }
 }
