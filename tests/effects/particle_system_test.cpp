@@ -8,6 +8,7 @@
 #include "platform/random.h"
 
 #include <d3d9_readback.h>
+#include <port_com.h>
 
 #include <gtest/gtest.h>
 
@@ -51,26 +52,24 @@ protected:
     IDirect3DDevice9* device = nullptr;
 };
 
-template <typename T>
-std::vector<T> readBack(IDirect3DVertexBuffer9* buffer) {
+UINT byteSize(IDirect3DVertexBuffer9* buffer) {
     D3DVERTEXBUFFER_DESC description{};
     buffer->GetDesc(&description);
-    std::vector<T> values(description.Size / sizeof(T));
+    return description.Size;
+}
+
+UINT byteSize(IDirect3DIndexBuffer9* buffer) {
+    D3DINDEXBUFFER_DESC description{};
+    buffer->GetDesc(&description);
+    return description.Size;
+}
+
+template <typename T, typename Buffer>
+std::vector<T> readBack(Buffer* buffer) {
+    std::vector<T> values(byteSize(buffer) / sizeof(T));
     void* data = nullptr;
     if (buffer->Lock(0, 0, &data, D3DLOCK_READONLY) == D3D_OK) {
         std::memcpy(values.data(), data, values.size() * sizeof(T));
-        buffer->Unlock();
-    }
-    return values;
-}
-
-std::vector<std::uint16_t> readBack(IDirect3DIndexBuffer9* buffer) {
-    D3DINDEXBUFFER_DESC description{};
-    buffer->GetDesc(&description);
-    std::vector<std::uint16_t> values(description.Size / sizeof(std::uint16_t));
-    void* data = nullptr;
-    if (buffer->Lock(0, 0, &data, D3DLOCK_READONLY) == D3D_OK) {
-        std::memcpy(values.data(), data, values.size() * sizeof(std::uint16_t));
         buffer->Unlock();
     }
     return values;
@@ -105,7 +104,7 @@ TEST_F(Particles, IndicesRepeatTheCornerQuadFourApartWithinSixteenBits) {
     EXPECT_EQ(description.Format, D3DFMT_INDEX16);
     EXPECT_EQ(description.Usage, static_cast<DWORD>(D3DUSAGE_WRITEONLY));
     EXPECT_EQ(description.Pool, D3DPOOL_MANAGED);
-    const std::vector<std::uint16_t> indices = readBack(system.indexBuffer());
+    const std::vector<std::uint16_t> indices = readBack<std::uint16_t>(system.indexBuffer());
     ASSERT_EQ(indices.size(), 24576u);
     const std::uint16_t quad[6] = {0, 2, 1, 3, 1, 2};
     for (std::size_t k = 0; k < 6; ++k) {
@@ -204,19 +203,13 @@ protected:
         cameraPosition = D3DXVECTOR4(eye.x, eye.y, eye.z, 1.0f);
     }
     void TearDown() override {
-        for (IDirect3DTexture9* texture : frameTextures)
-            if (texture != nullptr)
-                texture->Release();
-        if (depth != nullptr)
-            depth->Release();
-        if (picture != nullptr)
-            picture->Release();
-        if (pictureTexture != nullptr)
-            pictureTexture->Release();
-        if (backBuffer != nullptr)
-            backBuffer->Release();
-        if (backDepth != nullptr)
-            backDepth->Release();
+        for (IDirect3DTexture9*& texture : frameTextures)
+            portRelease(texture);
+        portRelease(depth);
+        portRelease(picture);
+        portRelease(pictureTexture);
+        portRelease(backBuffer);
+        portRelease(backDepth);
     }
 
     // Fills texture and puts the previous target back: loading an effect draws a loading step into
@@ -241,15 +234,17 @@ protected:
         system.setColour(1, 1, 1, 1);
     }
 
+    // The picture after copies draws of system over one cleared depth buffer.
     std::vector<std::uint8_t> draw(New2ParticleSystem& system, float seconds,
-                                   D3DXVECTOR4 control = D3DXVECTOR4(1000, 0, 1, 0),
-                                   float sceneDepth = 1.0f) {
+                                   D3DXVECTOR4 control = D3DXVECTOR4(1000, 0, 1, 0), float sceneDepth = 1.0f,
+                                   int copies = 1) {
         frame.seconds = seconds;
         device->SetRenderTarget(0, picture);
         device->SetDepthStencilSurface(depth);
         device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, sceneDepth, 0);
         device->BeginScene();
-        system.render(&frame, &projection, &view, &world, &cameraPosition, control);
+        for (int copy = 0; copy < copies; ++copy)
+            system.render(&frame, &projection, &view, &world, &cameraPosition, control);
         device->EndScene();
         device->SetRenderTarget(0, backBuffer);
         device->SetDepthStencilSurface(backDepth);
@@ -320,19 +315,8 @@ TEST_F(ParticlePicture, SceneInFrontHidesTheCloudAndTheCloudWritesNoDepth) {
     EXPECT_EQ(mean(draw(system, 3.0f, control, 0.0f), 96, 96, 64), 0.0) << "depth 0: the scene is in front";
     // Drawn twice over the same depth buffer: a cloud that wrote depth would hide much of its second
     // copy, which lies exactly on the first.
-    frame.seconds = 3.0f;
-    device->SetRenderTarget(0, picture);
-    device->SetDepthStencilSurface(depth);
-    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
     system.setColour(1, 1, 1, 0.02f);
-    device->BeginScene();
-    system.render(&frame, &projection, &view, &world, &cameraPosition, control);
-    system.render(&frame, &projection, &view, &world, &cameraPosition, control);
-    device->EndScene();
-    device->SetRenderTarget(0, backBuffer);
-    device->SetDepthStencilSurface(backDepth);
-    std::vector<std::uint8_t> twice;
-    d3d9port::readSurfaceRgba8(picture, twice);
+    const std::vector<std::uint8_t> twice = draw(system, 3.0f, control, 1.0f, 2);
     const double once = mean(draw(system, 3.0f, control), 96, 96, 64);
     EXPECT_GT(once, 5.0);
     EXPECT_NEAR(mean(twice, 96, 96, 64), 2.0 * once, 0.1 * once);
