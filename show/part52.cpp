@@ -2,6 +2,7 @@
 
 #include "part52_script.h"
 
+#include "assets/resource_manager.h"
 #include "platform/util.h"
 
 #include <winerror.h>
@@ -47,6 +48,11 @@ int Part52::init(int widthPixels, int heightPixels, float displayAspect, IDirect
     Effect::init(widthPixels, heightPixels, displayAspect, renderDevice, beatsPerMinute);
     sceneA.load(L"corridor16.DAE.2.dae.2.dae");
     sceneB.load(L"corridor9_p.DAE");
+    dustMade = initStandardParticles(dust, device, 4096, 1);
+    hazeMade = initStandardParticles(haze, device, 4096, 0);
+    IDirect3DBaseTexture9* sprite = nullptr;
+    ResourceManager::instance()->loadTexture(L"transparency.png", &sprite);
+    haze.setTexture(sprite);
     occlusion.init(device);
     IDirect3DTexture9* shadowMap = Util::instance()->shadowTarget1024();
     if (shadowMap == nullptr || FAILED(shadowMap->GetSurfaceLevel(0, &shadowSurface)))
@@ -103,6 +109,27 @@ void Part52::writeLiftScript(float e, float t, D3DXMATRIX& dustBase) {
     D3DXMatrixTranslation(&dustBase, -101.0f, 284.0f, 0.0f);
 }
 
+// A haze round the ball, then dust beside the tubes that moves further down the hall at beat 50.
+void Part52::drawParticles(const FrameContext& context, float e, const D3DXVECTOR3& ball,
+                           D3DXMATRIX dustBase) {
+    const D3DXVECTOR4 eye = view.position4();
+    if (hazeMade) {
+        haze.setSystemSize(130.0f, 500.0f, 30.0f, 0.0f);
+        D3DXMATRIX aroundBall;
+        D3DXMatrixTranslation(&aroundBall, ball.x, ball.y, ball.z + 5.0f);
+        haze.render(&context, &view.projection, &view.view, &aroundBall, &eye,
+                    D3DXVECTOR4(35.0f, 9.0f, 5.0f, 56.0f));
+    }
+    if (dustMade) {
+        const part52::DustCloud cloud = part52::dustCloudAt(e);
+        dustBase._41 += cloud.offset.x;
+        dustBase._43 += cloud.offset.z;
+        dust.setSystemSize(cloud.systemSize.x, cloud.systemSize.y, cloud.systemSize.z, cloud.systemSize.w);
+        dust.render(&context, &view.projection, &view.view, &dustBase, &eye,
+                    D3DXVECTOR4(21.0f, 0.68f, 0.15f, 4.0f));
+    }
+}
+
 void Part52::render(FrameContext& context) {
     const float e = localBeat(context);
     const float t = localSeconds(context);
@@ -123,6 +150,7 @@ void Part52::render(FrameContext& context) {
     const D3DXVECTOR4 eye = view.position4();
     sceneA.scene.draw(t, 0.0f, view.projection, view.view, eye, &view.depthRange, context.tint, 0);
     sceneB.scene.draw(t, 0.0f, view.projection, view.view, eye, &view.depthRange, context.tint, 0);
+    drawParticles(context, e, ball, dustBase);
     device->EndScene();
     occlusion.render(&context, view.view, view.projection, view.fovDegrees, aspect, view.zNear, view.zFar);
 }

@@ -5,6 +5,7 @@
 
 #include "effect.h"
 #include "part_camera.h"
+#include "part_particles.h"
 #include "part_scene.h"
 
 #include "collada/material_elements.h"
@@ -37,9 +38,14 @@ private:
 
     void bindHolders();
     void writeLiftScript(float e, float t, D3DXMATRIX& dustBase);
+    void drawParticles(const FrameContext& context, float e, const D3DXVECTOR3& ball, D3DXMATRIX dustBase);
 
-    PartScene sceneA;                             // "corridor16.DAE.2.dae.2.dae": animated
-    PartScene sceneB;                             // "corridor9_p.DAE": never animated
+    PartScene sceneA;        // "corridor16.DAE.2.dae.2.dae": animated
+    PartScene sceneB;        // "corridor9_p.DAE": never animated
+    New2ParticleSystem dust; // type 1: motes over the floor beside the tubes
+    New2ParticleSystem haze; // type 0 with "transparency.png": round the ball
+    bool dustMade = false;
+    bool hazeMade = false;
     AfterEffect occlusion;                        // the part's last pass, into frame target 0
     std::unique_ptr<Float4Holder> cubeProjection; // "cubeProjPos" of "_8_-_Default" (scene A)
     std::unique_ptr<Float4Holder> glow;           // "glowPos" of "_1_-_Default" (scene B)
