@@ -14,43 +14,22 @@
 
 namespace {
 
-StartedApp* startedApp() {
-    static StartedApp* started = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        auto* made = new StartedApp;
-        if (made->initCode != 0)
-            std::abort();
-        return made;
-    }();
-    return started;
-}
-
 double occlusionSeconds = 0.0;
 double frameSeconds = 0.0;
-
-// Reads one pixel of the surface back so that the GPU work is inside the measurement.
-void finish(IDirect3DSurface9* surface) {
-    D3DLOCKED_RECT locked{};
-    const RECT onePixel{0, 0, 1, 1};
-    if (FAILED(surface->LockRect(&locked, &onePixel, D3DLOCK_READONLY)))
-        std::abort();
-    surface->UnlockRect();
-}
 
 template <typename Work>
 void measure(benchmark::State& state, double& perRun, IDirect3DSurface9* result, Work work) {
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         work();
-        finish(result);
+        finishDrawing(result);
     }
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
     perRun = spent.count() / static_cast<double>(state.iterations());
 }
 
 void BM_OcclusionPass(benchmark::State& state) {
-    DemoApp* app = startedApp()->app;
+    DemoApp* app = benchmarkApp()->app;
     IDirect3DDevice9* device = app->direct3dDevice();
     FrameContext frame = app->currentFrame();
     D3DXMATRIX view, projection;
@@ -68,7 +47,7 @@ void BM_OcclusionPass(benchmark::State& state) {
 }
 
 void BM_EmptyShowFrame(benchmark::State& state) {
-    DemoApp* app = startedApp()->app;
+    DemoApp* app = benchmarkApp()->app;
     IDirect3DSurface9* back = app->backBufferSurface();
     measure(state, frameSeconds, back, [app] { app->renderFrame(); });
 }

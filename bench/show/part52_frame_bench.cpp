@@ -15,23 +15,11 @@ namespace {
 
 using VAREVOZAZ::EFFECT::Part52;
 
-DemoApp* startedApp() {
-    static StartedApp* started = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        auto* made = new StartedApp;
-        if (made->initCode != 0)
-            std::abort();
-        return made;
-    }();
-    return started->app;
-}
-
 struct Corridor {
     Part52 part;
     IDirect3DSurface9* depthStencil = nullptr;
     Corridor() {
-        IDirect3DDevice9* device = startedApp()->direct3dDevice();
+        IDirect3DDevice9* device = benchmarkApp()->app->direct3dDevice();
         if (part.init(1280, 720, 16.0f / 9.0f, device, 128.0f) != 0)
             std::abort();
         part.addSpan(168.0f, 232.0f);
@@ -45,25 +33,16 @@ Corridor& corridor() {
     return *made;
 }
 
-// Reads one pixel of the surface back so that the frame's GPU work is inside the measurement.
-void finish(IDirect3DSurface9* surface) {
-    D3DLOCKED_RECT locked{};
-    const RECT onePixel{0, 0, 1, 1};
-    if (FAILED(surface->LockRect(&locked, &onePixel, D3DLOCK_READONLY)))
-        std::abort();
-    surface->UnlockRect();
-}
-
 double directorSeconds = 0.0;
 double partSeconds[3] = {};
 const float beats[3] = {176.0f, 190.0f, 205.0f};
 
 void BM_DirectorFrameWithoutParts(benchmark::State& state) {
-    DemoApp* app = startedApp();
+    DemoApp* app = benchmarkApp()->app;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         app->renderFrame();
-        finish(app->backBufferSurface());
+        finishDrawing(app->backBufferSurface());
     }
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
     directorSeconds = spent.count() / static_cast<double>(state.iterations());
@@ -71,8 +50,8 @@ void BM_DirectorFrameWithoutParts(benchmark::State& state) {
 
 void BM_CorridorPart(benchmark::State& state) {
     Corridor& c = corridor();
-    IDirect3DDevice9* device = startedApp()->direct3dDevice();
-    FrameContext context = startedApp()->currentFrame();
+    IDirect3DDevice9* device = benchmarkApp()->app->direct3dDevice();
+    FrameContext context = benchmarkApp()->app->currentFrame();
     const auto which = static_cast<std::size_t>(state.range(0));
     context.beats = beats[which];
     context.seconds = context.beats * 60.0f / 128.0f;
@@ -85,7 +64,7 @@ void BM_CorridorPart(benchmark::State& state) {
         device->BeginScene();
         c.part.render(context);
         device->EndScene();
-        finish(context.targets[1]);
+        finishDrawing(context.targets[1]);
     }
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
     partSeconds[which] = spent.count() / static_cast<double>(state.iterations());

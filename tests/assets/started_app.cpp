@@ -2,6 +2,8 @@
 
 #include "app/window_procedure.h"
 
+#include <cstdlib>
+
 StartedApp::StartedApp() {
     app = new DemoApp(0.0f);
     app->enumerateDisplayModes();
@@ -25,4 +27,24 @@ StartedApp::StartedApp() {
 
 StartedApp::~StartedApp() {
     delete app;
+}
+
+StartedApp* benchmarkApp() {
+    static StartedApp* started = [] {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        auto* made = new StartedApp;
+        if (made->initCode != 0)
+            std::abort();
+        return made;
+    }();
+    return started;
+}
+
+void finishDrawing(IDirect3DSurface9* surface) {
+    D3DLOCKED_RECT locked{};
+    const RECT onePixel{0, 0, 1, 1};
+    if (FAILED(surface->LockRect(&locked, &onePixel, D3DLOCK_READONLY)))
+        std::abort();
+    surface->UnlockRect();
 }

@@ -11,3 +11,10 @@ struct StartedApp {
     int initCode = -1;
     DemoApp* app = nullptr;
 };
+
+// The one application of a benchmark program: started on first use on the off-screen display with the
+// dummy audio driver; the program aborts when the start-up fails.
+StartedApp* benchmarkApp();
+// Reads one pixel of the surface back, so that a measurement includes the GPU work drawn into it; the
+// program aborts when the surface cannot be read.
+void finishDrawing(IDirect3DSurface9* surface);
