@@ -48,7 +48,9 @@ MRT psLight(VSOut i) {
     float pulse = saturate(1.0 - beatvalue * 33.333);
     float facing = 0.55 + 0.45 * abs(dot(n, toEye));
     float ball = exp(-dot(i.world - glowPos.xyz, i.world - glowPos.xyz) * 0.004);
-    float3 colour = explcolor.rgb * (0.12 + 2.6 * pulse * pulse) * facing;
+    // Each bar burns brightest at its foot and fades towards its top.
+    float fade = exp(-max(i.world.y, 0.0) * 0.18);
+    float3 colour = explcolor.rgb * (0.1 + 1.5 * pulse * pulse * (0.35 + 0.65 * fade)) * facing;
     colour += float3(1.0, 0.55, 0.25) * ball * (0.2 + pulse);
     MRT o;
     o.colour = float4(colour + controlVector.rgb, saturate(pulse * 1.2));

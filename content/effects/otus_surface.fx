@@ -26,7 +26,6 @@ static const float3 keyDirection = float3(0.42, 0.78, 0.46);
 static const float3 keyColour = float3(1.0, 0.82, 0.66);
 static const float3 rimDirection = float3(-0.55, 0.35, -0.75);
 static const float3 rimColour = float3(0.32, 0.45, 0.9);
-static const float3 fogColour = float3(0.035, 0.04, 0.075);
 
 struct VSIn {
     float3 pos : POSITION0;
@@ -60,20 +59,26 @@ struct MRT {
     float4 depth : SV_Target2;
 };
 
+// Night above a warm band along the horizon; below it the band sinks into the dark ground, with no
+// seam at the horizon itself.
 float3 skyColour(float3 direction) {
     float height = direction.y;
     float3 horizon = float3(0.22, 0.12, 0.16);
     float3 zenith = float3(0.015, 0.025, 0.07);
     float3 sky = lerp(horizon, zenith, pow(saturate(height * 1.6 + 0.05), 0.6));
     sky += float3(0.5, 0.25, 0.15) * pow(saturate(1.0 - abs(height) * 6.0), 4.0) * 0.25;
-    return height < 0.0 ? lerp(horizon * 0.5, fogColour, saturate(-height * 4.0)) : sky;
+    return lerp(sky, float3(0.03, 0.035, 0.07), saturate(-height * 3.0));
 }
 
+// Small points on a fine grid of directions, each twinkling at its own phase.
 float stars(float3 direction) {
-    float3 cell = floor(direction * 180.0);
-    float hash = frac(sin(dot(cell, float3(12.9898, 78.233, 37.719))) * 43758.5453);
+    float2 angles = float2(atan2(direction.z, direction.x) * 260.0, direction.y * 300.0);
+    float2 cell = floor(angles);
+    float hash = frac(sin(dot(cell, float2(12.9898, 78.233))) * 43758.5453);
+    float2 offset = frac(angles) - 0.5;
+    float spot = saturate(1.0 - dot(offset, offset) * 9.0);
     float twinkle = 0.6 + 0.4 * sin(time * 3.0 + hash * 40.0);
-    return step(0.9965, hash) * twinkle * saturate(direction.y * 4.0);
+    return step(0.992, hash) * spot * spot * twinkle * saturate(direction.y * 5.0);
 }
 
 float3 lit(float3 albedo, float3 n, float3 toEye, float shininess, float specular) {
@@ -87,8 +92,9 @@ float3 lit(float3 albedo, float3 n, float3 toEye, float shininess, float specula
     return albedo * (ambient + diffuse) + keyColour * highlight + rimColour * edge;
 }
 
-float3 fogged(float3 colour, float distance) {
-    return lerp(colour, fogColour, 1.0 - exp(-distance * 0.012));
+// Distance fades everything into the sky behind it, so the ground meets the horizon without a seam.
+float3 fogged(float3 colour, float distance, float3 direction) {
+    return lerp(colour, skyColour(direction), 1.0 - exp(-distance * 0.014));
 }
 
 float4 ground(float3 world, float3 n, float3 toEye) {
@@ -105,7 +111,8 @@ float4 ground(float3 world, float3 n, float3 toEye) {
 float4 chrome(float3 world, float3 n, float3 toEye) {
     float3 reflected = reflect(-toEye, n);
     float3 mirrored = CubeTexture.Sample(sCube, reflected).rgb;
-    float3 environment = skyColour(reflected) * 1.6 + mirrored * 1.4;
+    float3 environment = skyColour(reflected) * 2.2 + mirrored * 1.6;
+    environment += float3(1.0, 0.62, 0.4) * pow(saturate(1.0 - abs(reflected.y + 0.05) * 5.0), 3.0) * 0.6;
     float fresnel = 0.35 + 0.65 * pow(1.0 - saturate(dot(n, toEye)), 4.0);
     float3 colour = baseColour.rgb * environment * (0.6 + 0.4 * fresnel);
     colour += lit(float3(0.02, 0.02, 0.025), n, toEye, 200.0, 1.2);
@@ -157,7 +164,7 @@ MRT psSurface(VSOut i) {
         shaded = ground(i.world, n, toEye);
     }
     MRT o;
-    float3 colour = look > 4.5 ? shaded.rgb : fogged(shaded.rgb, distance);
+    float3 colour = look > 4.5 ? shaded.rgb : fogged(shaded.rgb, distance, -toEye);
     o.colour = float4(colour + controlVector.rgb, saturate(shaded.a));
     o.normal = float4(normalize(mul(n, (float3x3)View)) * 0.5 + 0.5, 1.0);
     o.depth = float4(depth, 0.0, 0.0, 1.0);

@@ -13,7 +13,7 @@ namespace {
 
 constexpr int groupNumbers[] = {1, 2, 19, 21, 22, 23, 25, 26, 28, 29, 30, 31, 32};
 constexpr int groupCount = 13;
-constexpr float circleRadius = 21.0f;
+constexpr float circleRadius = 32.0f;
 
 std::string groupId(int number, const char* suffix) {
     const std::string digits = number < 10 ? "0" + std::to_string(number) : std::to_string(number);
@@ -22,7 +22,7 @@ std::string groupId(int number, const char* suffix) {
 
 // One cluster: a tall bar flanked by two shorter ones, on a glowing ring at its foot.
 Mesh lightCluster(int index) {
-    const float tall = 5.5f + 2.5f * std::sin(static_cast<float>(index) * 2.1f + 0.5f);
+    const float tall = 7.5f + 3.0f * std::sin(static_cast<float>(index) * 2.1f + 0.5f);
     Mesh cluster = transformed(shapes::box({0.22f, tall, 0.22f}), translation({0, tall * 0.5f, 0}));
     for (float side : {-1.0f, 1.0f}) {
         const float height = tall * (0.55f + 0.1f * side);

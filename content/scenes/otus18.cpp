@@ -33,13 +33,15 @@ Vec3 ballPosition(float seconds) {
 // The camera's orbit: a slow push in, a sweep round, then a climb for the last bars.
 Vec3 cameraEye(float seconds) {
     const float angle = -0.9f + seconds * 0.13f;
-    const float radius = 27.0f - 7.0f * std::sin(seconds * 0.21f);
+    const float radius = 21.0f - 4.0f * std::sin(seconds * 0.21f);
     const float height = 3.2f + 7.0f * (0.5f - 0.5f * std::cos(seconds * 0.24f));
     return {radius * std::cos(angle), height, radius * std::sin(angle)};
 }
 
+// Between the column and the ball, so that the column stands off the centre of the picture.
 Vec3 cameraTarget(float seconds) {
-    return {0.0f, 6.5f + 1.5f * std::sin(seconds * 0.17f), 0.0f};
+    const Vec3 column{0.0f, 6.5f + 1.5f * std::sin(seconds * 0.17f), 0.0f};
+    return column + (ballPosition(seconds) - column) * 0.45f;
 }
 
 // The ring profile: a vase swelling out of the ground and closing in at the top.
@@ -63,7 +65,7 @@ Mesh shardSwarm() {
 }
 
 void addCamera(Scene& scene) {
-    Camera& camera = scene.camera("Camera02-camera").xfov(42).znear(0.5f).zfar(600);
+    Camera& camera = scene.camera("Camera02-camera").xfov(42).znear(0.5f).zfar(700);
     scene.node("Camera02-node").matrix(lookAt(cameraEye(0), cameraTarget(0))).view(camera);
     Animation& flight = scene.linear("Camera02-node/matrix");
     for (float s = 0; s <= animationEnd; s += keyStep)
@@ -141,8 +143,8 @@ Scene describeScene() {
                           .set("look", 4.0f)
                           .set("baseColour", Float4{1.0f, 0.52f, 0.22f, 1});
 
-    scene.node("taivvass2-node").draw(scene.geometry("taivvass2", flipped(sphere(420, 32, 16))), sky);
-    scene.node("Plane01-node").draw(scene.geometry("Plane01", plane(240, 240, 8, 8)), ground);
+    scene.node("taivvass2-node").draw(scene.geometry("taivvass2", flipped(sphere(520, 32, 16))), sky);
+    scene.node("Plane01-node").draw(scene.geometry("Plane01", plane(900, 900, 8, 8)), ground);
     scene.node("Column01-node")
         .translate({0, 8, 0})
         .draw(scene.geometry("Column01", cylinder(1.1f, 16, 40, 8)), column);
