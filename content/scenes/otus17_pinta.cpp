@@ -20,14 +20,17 @@ std::string groupId(int number, const char* suffix) {
     return "Group" + digits + suffix;
 }
 
-// One cluster: a tall bar flanked by two shorter ones, on a glowing ring at its foot.
+// One cluster: a tall bar flanked by two shorter ones, on a glowing ring at its foot. Heights and
+// spacing differ from cluster to cluster (golden-ratio steps), so no two are alike.
 Mesh lightCluster(int index) {
-    const float tall = 7.5f + 3.0f * std::sin(static_cast<float>(index) * 2.1f + 0.5f);
+    const float step = static_cast<float>(index) * 0.618034f;
+    const float tall = 5.0f + 6.0f * (step - std::floor(step));
+    const float spacing = 0.6f + 0.04f * static_cast<float>(index);
     Mesh cluster = transformed(shapes::box({0.22f, tall, 0.22f}), translation({0, tall * 0.5f, 0}));
     for (float side : {-1.0f, 1.0f}) {
         const float height = tall * (0.55f + 0.1f * side);
         append(cluster, transformed(shapes::box({0.16f, height, 0.16f}),
-                                    translation({0.75f * side, height * 0.5f, 0})));
+                                    translation({spacing * side, height * 0.5f, 0})));
     }
     append(cluster, transformed(shapes::torus(1.2f, 0.05f, 32, 4), translation({0, 0.06f, 0})));
     return cluster;
