@@ -50,10 +50,10 @@ MRT psLight(VSOut i) {
     float ball = exp(-dot(i.world - glowPos.xyz, i.world - glowPos.xyz) * 0.004);
     // Each bar burns brightest at its foot and fades towards its top.
     float fade = exp(-max(i.world.y, 0.0) * 0.18);
-    float3 colour = explcolor.rgb * (0.1 + 1.5 * pulse * pulse * (0.35 + 0.65 * fade)) * facing;
+    float3 colour = explcolor.rgb * (0.7 + 1.8 * pulse * pulse) * (0.35 + 0.65 * fade) * facing;
     colour += float3(1.0, 0.55, 0.25) * ball * (0.2 + pulse);
     MRT o;
-    o.colour = float4(colour + controlVector.rgb, saturate(pulse * 1.2));
+    o.colour = float4(colour + controlVector.rgb, saturate(0.15 + pulse * 1.2));
     o.normal = float4(normalize(mul(n, (float3x3)View)) * 0.5 + 0.5, 1.0);
     o.depth = float4(i.depth, 0.0, 0.0, 1.0);
     return o;
