@@ -72,13 +72,13 @@ float3 skyColour(float3 direction) {
 
 // Small points on a fine grid of directions, each twinkling at its own phase.
 float stars(float3 direction) {
-    float2 angles = float2(atan2(direction.z, direction.x) * 260.0, direction.y * 300.0);
-    float2 cell = floor(angles);
-    float hash = frac(sin(dot(cell, float2(12.9898, 78.233))) * 43758.5453);
-    float2 offset = frac(angles) - 0.5;
-    float spot = saturate(1.0 - dot(offset, offset) * 9.0);
+    float3 scaled = direction * 420.0;
+    float3 cell = floor(scaled);
+    float hash = frac(sin(dot(cell, float3(12.9898, 78.233, 37.719))) * 43758.5453);
+    float3 offset = frac(scaled) - 0.5;
+    float spot = saturate(1.0 - dot(offset, offset) * 6.0);
     float twinkle = 0.6 + 0.4 * sin(time * 3.0 + hash * 40.0);
-    return step(0.992, hash) * spot * spot * twinkle * saturate(direction.y * 5.0);
+    return step(0.997, hash) * spot * spot * twinkle * saturate(direction.y * 5.0);
 }
 
 float3 lit(float3 albedo, float3 n, float3 toEye, float shininess, float specular) {
