@@ -67,6 +67,9 @@ double emptyShare(const std::vector<float>& depth, int left, int top, int right,
 } // namespace
 
 TEST_F(Part53OnDevice, TheCourtyardShowsSkyAboveAndGroundBelow) {
+    renderAt(264.0f);
+    EXPECT_LT(emptyShare(depthTarget(), 0, 620, pictureWidth, pictureHeight), 0.05)
+        << "drawn from local beat 0";
     renderAt(272.0f);
     const Picture picture = colourTarget();
     ASSERT_EQ(picture.width, pictureWidth);
@@ -101,6 +104,24 @@ TEST_F(Part53OnDevice, TheBallsCubeHoldsItsShardsButNotTheBall) {
         EXPECT_LT(lit, static_cast<int>(picture.rgba.size() / 4 / 2)) << "face " << face << " is covered";
     }
     EXPECT_GT(shardPixels, 200) << "the orange shards around the ball";
+}
+
+// The blue light of the bars, summed over the picture: what is clearly bluer than it is red.
+double blueLight(const Picture& picture) {
+    double sum = 0.0;
+    for (std::size_t i = 0; i < picture.rgba.size(); i += 4)
+        if (picture.rgba[i + 2] > picture.rgba[i] + 40)
+            sum += picture.rgba[i + 2];
+    return sum;
+}
+
+// Local beat 24 is a hit of the even groups' drum, 0.9 beats later every group is back at rest.
+TEST_F(Part53OnDevice, TheLightBarsFlashOnTheDrums) {
+    renderAt(288.0f);
+    const double onHit = blueLight(colourTarget());
+    renderAt(288.9f);
+    const double atRest = blueLight(colourTarget());
+    EXPECT_GT(onHit, atRest * 1.5);
 }
 
 // The centre line of column 0's middle bar passes through (0.7, 0) in clip space whatever the fan's
