@@ -2,6 +2,9 @@
 
 #include "cube_faces.h"
 
+#include "particle_settings.h"
+
+#include "assets/resource_manager.h"
 #include "assets/shader_manager.h"
 #include "collada/material_elements.h"
 #include "platform/result_check.h"
@@ -99,6 +102,8 @@ int Part53::init(int widthPixels, int heightPixels, float displayAspect, IDirect
     Effect::init(widthPixels, heightPixels, displayAspect, renderDevice, beatsPerMinute);
     loadScene(parserA, sceneA, L"otus18.DAE.2.dae.2.dae");
     loadScene(parserB, sceneB, L"otus17_pinta.DAE");
+    createParticles();
+    occlusion.init(device);
     if (!takeUtilTargets())
         return E_FAIL;
     bindMaterials();
@@ -110,6 +115,16 @@ int Part53::init(int widthPixels, int heightPixels, float displayAspect, IDirect
     explColor = sceneB.findMaterialParam(L"_0_-_Default", L"explcolor");
     overlayEffect = ShaderManager::instance()->load(L"eff_overlay.fx");
     return 0;
+}
+
+void Part53::createParticles() {
+    dustReady = dust.init(device, 4096, 1) == 1;
+    applyStandardParticleSettings(dust);
+    motesReady = motes.init(device, 4096, 0) == 1;
+    IDirect3DBaseTexture9* sprite = nullptr;
+    ResourceManager::instance()->loadTexture(L"transparency.png", &sprite);
+    motes.setTexture(sprite);
+    applyStandardParticleSettings(motes);
 }
 
 bool Part53::takeUtilTargets() {
@@ -159,9 +174,14 @@ void Part53::update(FrameContext& context) {
     const float t = localSeconds(context);
     sceneA.animate(part53::animationSeconds(e, t), context.deltaSeconds);
     sceneA.updateTransforms();
+    bindFrameTargets(context);
+    writeOtusValues(e);
+}
+
+// The part's colour, normal and depth targets as render targets 0, 1 and 2.
+void Part53::bindFrameTargets(const FrameContext& context) {
     for (DWORD i = 0; i < 3; ++i)
         device->SetRenderTarget(i, context.targets[i + 1]);
-    writeOtusValues(e);
 }
 
 void Part53::writeOtusValues(float e) {
@@ -191,9 +211,23 @@ void Part53::render(FrameContext& context) {
     sceneA.draw(t, 0.0f, camera.projection, camera.view, eye, &camera.depthRange, context.tint, 0);
     writeFloat4(explColor, explosionColour);
     drawLightGroups(context, e, t);
+    drawParticles(context);
     device->EndScene();
     if (e > 32.0f)
         drawOverlay(context, e, t);
+    occlusion.render(&context, camera.view, camera.projection, camera.fovDegrees, aspect, camera.zNear,
+                     camera.zFar);
+}
+
+void Part53::drawParticles(FrameContext& context) {
+    const D3DXMATRIX world = identity();
+    const D3DXVECTOR4 eye(camera.position, 1.0f);
+    if (dustReady)
+        dust.render(&context, &camera.projection, &camera.view, &world, &eye,
+                    D3DXVECTOR4(60.0f, 500.0f, 1.0f, 0.0f));
+    if (motesReady)
+        motes.render(&context, &camera.projection, &camera.view, &world, &eye,
+                     D3DXVECTOR4(60.0f, 500.0f, 10.0f, 0.0f));
 }
 
 void Part53::renderEnvironmentCube(FrameContext& context, CLNode& ball, const D3DXVECTOR3& centre, float t) {
@@ -222,8 +256,7 @@ void Part53::renderEnvironmentCube(FrameContext& context, CLNode& ball, const D3
         ball.draw(t, identity(), faceProjection, faceView, D3DXVECTOR4(centre, 0.0f), &noClipDistance, 0);
         device->EndScene();
     }
-    for (DWORD i = 0; i < 3; ++i)
-        device->SetRenderTarget(i, context.targets[i + 1]);
+    bindFrameTargets(context);
     device->SetDepthStencilSurface(savedDepth);
     release(savedDepth);
     device->BeginScene();

@@ -1,7 +1,7 @@
 #pragma once
 // The bird scene: an animated main scene seen through one camera, reflecting an environment cube
 // captured around its ball every frame, thirteen light groups of a second scene pulsing to the drums,
-// and from the middle on an overlay of beat-driven bars.
+// two particle clouds, from the middle on an overlay of beat-driven bars, and the occlusion pass.
 
 #include "effect.h"
 #include "part53_script.h"
@@ -9,6 +9,8 @@
 
 #include "collada/colladaparser.h"
 #include "collada/scene.h"
+#include "effects/after_effect.h"
+#include "effects/new2_particle_system.h"
 
 namespace nsDedoZudazu::nsColladaParser {
 class CPParameterFloat;
@@ -31,19 +33,28 @@ public:
 private:
     using ParamNode = nsDedoZudazu::nsColladaParser::CPParameterNode;
 
+    void createParticles();
     bool takeUtilTargets();
+    void bindFrameTargets(const FrameContext& context);
     void bindMaterials();
     void findHandles();
     void writeOtusValues(float e);
     void renderEnvironmentCube(FrameContext& context, nsDedoZudazu::nsColladaLoader::CLNode& ball,
                                const D3DXVECTOR3& centre, float t);
     void drawLightGroups(FrameContext& context, float e, float t);
+    void drawParticles(FrameContext& context);
     void drawOverlay(FrameContext& context, float e, float t);
 
     nsDedoZudazu::nsColladaParser::ColladaParser parserA; // "otus18.DAE.2.dae.2.dae": animated
     nsDedoZudazu::nsColladaLoader::CLScene sceneA;
     nsDedoZudazu::nsColladaParser::ColladaParser parserB; // "otus17_pinta.DAE": the light groups
     nsDedoZudazu::nsColladaLoader::CLScene sceneB;
+
+    New2ParticleSystem dust;  // type 1, no texture of its own
+    New2ParticleSystem motes; // type 0, "transparency.png"
+    bool dustReady = false;   // a system whose init failed is not drawn
+    bool motesReady = false;
+    AfterEffect occlusion;
 
     IDirect3DTexture9* shadowMap = nullptr;      // Util's; only its surface is taken
     IDirect3DSurface9* shadowSurface = nullptr;  // referenced

@@ -15,17 +15,6 @@ namespace {
 constexpr int pictureWidth = 1280;
 constexpr int pictureHeight = 720;
 
-// Stands in for the occlusion pass that closes the part: unbinds the normal and depth targets so the
-// director's post passes, which clear what is bound, leave them as the part drew them.
-class ClosingPass : public VAREVOZAZ::EFFECT::Effect {
-public:
-    void update(FrameContext&) override {}
-    void render(FrameContext&) override {
-        device->SetRenderTarget(1, nullptr);
-        device->SetRenderTarget(2, nullptr);
-    }
-};
-
 // One show for the suite: the resource manager keeps the device of the first application started.
 class Part53OnDevice : public ::testing::Test {
 protected:
@@ -34,7 +23,6 @@ protected:
         if (show->initCode() != 0)
             return;
         initialised = show->add(new Part53, 264.0f, 328.0f);
-        show->add(new ClosingPass, 264.0f, 328.0f);
     }
     static void TearDownTestSuite() {
         delete show;
@@ -82,6 +70,10 @@ TEST_F(Part53OnDevice, TheCourtyardShowsSkyAboveAndGroundBelow) {
     ASSERT_EQ(depth.size(), std::size_t(pictureWidth * pictureHeight));
     EXPECT_GT(emptyShare(depth, 0, 0, 300, 80), 0.95) << "the sky has no depth";
     EXPECT_LT(emptyShare(depth, 0, 620, pictureWidth, pictureHeight), 0.05) << "the ground has";
+    const Picture shaded = show->shadedTarget();
+    const Rgb shadedGround = shaded.mean(0, 620, pictureWidth, pictureHeight);
+    EXPECT_NEAR(shadedGround.brightest(), ground.brightest(), ground.brightest() * 0.5)
+        << "the occlusion pass wrote the shaded picture";
 }
 
 // The environment cube is captured around the ball: its shards glow in the faces, while the ball

@@ -90,13 +90,23 @@ bool ShowFrames::renderAt(float beat, const std::string& name) {
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - before;
     if (const char* folder = std::getenv("VOSTRA_FRAME_DIR")) {
         std::printf("%s at beat %.2f: %.1f ms\n", name.c_str(), static_cast<double>(beat), took.count());
-        writePng(picture, std::string(folder) + "/" + name + "_beat_" + std::to_string(beat) + ".png");
+        const std::string stem = std::string(folder) + "/" + name + "_beat_" + std::to_string(beat);
+        writePng(picture, stem + ".png");
+        writePng(backBuffer(), stem + "_composite.png");
     }
     return std::abs(started->app->currentFrame().beats - beat) < 1e-3f;
 }
 
 Picture ShowFrames::colourTarget() const {
     return readSurface(started->app->currentFrame().targets[1]);
+}
+
+Picture ShowFrames::shadedTarget() const {
+    return readSurface(started->app->currentFrame().targets[0]);
+}
+
+Picture ShowFrames::backBuffer() const {
+    return readSurface(started->app->backBufferSurface());
 }
 
 std::vector<float> ShowFrames::depthTarget() const {

@@ -3,8 +3,8 @@
 // display, music off, the show clock driven by a virtual clock. Parts under test are added to the
 // show's timeline for their spans; their picture is read from the frame's targets.
 //
-// With VOSTRA_FRAME_DIR set, every rendered colour target is also written there as a PNG, and the
-// time each frame took to render is printed.
+// With VOSTRA_FRAME_DIR set, the colour target and the back buffer of every rendered frame are also
+// written there as PNGs, and the time each frame took to render is printed.
 
 #include "tests/assets/started_app.h"
 
@@ -44,8 +44,11 @@ public:
     // Renders the frame at that show beat; beats must rise from one call to the next. The first call
     // also renders the show's first frame, which starts its clock.
     bool renderAt(float beat, const std::string& name);
-    // The frame's colour target (the parts' picture) and its depth target.
+    // The frame's colour target (the parts' picture), its occlusion-shaded copy in target 0, its
+    // depth target, and the composite in the back buffer.
     Picture colourTarget() const;
+    Picture shadedTarget() const;
+    Picture backBuffer() const;
     std::vector<float> depthTarget() const;
 
 private:
