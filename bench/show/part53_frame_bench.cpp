@@ -3,15 +3,14 @@
 // frame director's post chain) against its peer, a frame of the director alone after the part's
 // span. The ratio is printed at the end.
 
-#include "app/demo_app.h"
-#include "app/window_procedure.h"
+#include "bench/common/frame_timing.h"
 #include "show/part53.h"
 #include "show/timeline.h"
+#include "tests/assets/started_app.h"
 
 #include <benchmark/benchmark.h>
 #include <win32_virtual_clock.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -25,63 +24,33 @@ std::int64_t clockAtBeat(double beat) {
 }
 
 DemoApp* startedApp() {
-    static DemoApp* app = [] {
+    static StartedApp* started = [] {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         win32port::useVirtualClock(clockOrigin);
-        auto* made = new DemoApp(0.0f);
-        made->enumerateDisplayModes();
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = showWindowProcedure;
-        windowClass.lpszClassName = L"Demo";
-        RegisterClassExW(&windowClass);
-        SetupChoices choices{};
-        choices.modeIndex = -1;
-        for (std::size_t i = 0; i < made->displayModeCount(); ++i)
-            if (made->displayMode(i).Width == 1280 && made->displayMode(i).Height == 1024)
-                choices.modeIndex = static_cast<std::int32_t>(i);
-        choices.showWindow = CreateWindowExW(0, L"Demo", L"Vostra by Ostrelin", WS_CAPTION | WS_SYSMENU, 0, 0,
-                                             1288, 1048, nullptr, nullptr, nullptr, nullptr);
-        if (choices.modeIndex < 0 || made->init(choices) != 0)
+        auto* made = new StartedApp;
+        if (made->initCode != 0)
             std::abort();
         bool added = false;
-        const int index = made->showTimeline()->add(new VAREVOZAZ::EFFECT::Part53, added);
+        VAREVOZAZ::EFFECT::Timeline* timeline = made->app->showTimeline();
+        const int index = timeline->add(new VAREVOZAZ::EFFECT::Part53, added);
         if (!added)
             std::abort();
-        made->showTimeline()->addSpan(index, 264.0f, 328.0f);
-        made->renderFrame();
+        timeline->addSpan(index, 264.0f, 328.0f);
+        made->app->renderFrame();
         return made;
     }();
-    return app;
+    return started->app;
 }
 
 double partFrameSeconds = 0.0;
 double directorFrameSeconds = 0.0;
 
-// Reads the back buffer's first pixel back so that the frame's GPU work is inside the measurement.
-void finish(IDirect3DDevice9* device) {
-    IDirect3DSurface9* back = nullptr;
-    device->GetRenderTarget(0, &back);
-    D3DLOCKED_RECT locked{};
-    const RECT onePixel{0, 0, 1, 1};
-    if (FAILED(back->LockRect(&locked, &onePixel, D3DLOCK_READONLY)))
-        std::abort();
-    back->UnlockRect();
-    back->Release();
-}
-
 // Frames at one show beat: the clock stands still there while the benchmark repeats the frame.
 void measure(benchmark::State& state, double& perFrame, double beat) {
     DemoApp* app = startedApp();
     win32port::useVirtualClock(clockAtBeat(beat));
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        app->renderFrame();
-        finish(app->direct3dDevice());
-    }
-    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-    perFrame = spent.count() / static_cast<double>(state.iterations());
+    measureRuns(state, perFrame, app->backBufferSurface(), [app] { app->renderFrame(); });
 }
 
 // Local beat 48.25: the overlay at its fullest column, eleven rings shown, the cube captured.
