@@ -13,7 +13,7 @@ namespace {
 
 constexpr int groupNumbers[] = {1, 2, 19, 21, 22, 23, 25, 26, 28, 29, 30, 31, 32};
 constexpr int groupCount = 13;
-constexpr float circleRadius = 32.0f;
+constexpr float circleRadius = 29.0f;
 
 std::string groupId(int number, const char* suffix) {
     const std::string digits = number < 10 ? "0" + std::to_string(number) : std::to_string(number);
@@ -25,11 +25,11 @@ std::string groupId(int number, const char* suffix) {
 Mesh lightCluster(int index) {
     const float step = static_cast<float>(index) * 0.618034f;
     const float tall = 5.0f + 6.0f * (step - std::floor(step));
-    const float spacing = 0.6f + 0.04f * static_cast<float>(index);
-    Mesh cluster = transformed(shapes::box({0.22f, tall, 0.22f}), translation({0, tall * 0.5f, 0}));
+    const float spacing = 0.8f + 0.04f * static_cast<float>(index);
+    Mesh cluster = transformed(shapes::box({0.42f, tall, 0.42f}), translation({0, tall * 0.5f, 0}));
     for (float side : {-1.0f, 1.0f}) {
         const float height = tall * (0.55f + 0.1f * side);
-        append(cluster, transformed(shapes::box({0.16f, height, 0.16f}),
+        append(cluster, transformed(shapes::box({0.3f, height, 0.3f}),
                                     translation({spacing * side, height * 0.5f, 0})));
     }
     append(cluster, transformed(shapes::torus(1.2f, 0.05f, 32, 4), translation({0, 0.06f, 0})));
