@@ -153,7 +153,7 @@ void cameras(Scene& scene) {
         });
     flight(
         scene, "Camera04-node", 22.5f, 30,
-        [](float s) { return orbit(60 + 50 * s, 15 + 17 * smooth(s), 3 + 10 * s); },
+        [](float s) { return orbit(60 + 50 * s, 15 + 12 * smooth(s), 3 + 8 * s); },
         [](float s) {
             return Vec3{0, -1.5f * s, 0};
         });
@@ -170,18 +170,13 @@ Scene describeScene() {
     textFx.diffuse = {1, 0.95f, 0.9f, 1};
     surfaceFx.diffuse = {0.06f, 0.07f, 0.09f, 1};
 
-    Material& outer = scene.material("kaarimat2", arcFx)
-                          .set("cc10", -8.0f)
-                          .set("cc2", 85.0f)
-                          .set("explcolor", Float4{0.25f, 0.75f, 1.0f, 1});
-    Material& inner = scene.material("kaarimat3", arcFx)
-                          .set("cc10", 9.0f)
-                          .set("cc2", 58.0f)
-                          .set("explcolor", Float4{1.0f, 0.55f, 0.18f, 1});
-    Material& side = scene.material("kaarimat3_sivu", arcFx)
-                         .set("cc10", -8.0f)
-                         .set("cc2", 0.0f)
-                         .set("explcolor", Float4{1.0f, 0.42f, 0.12f, 1});
+    // An arc's glow ("cc10") and turn ("cc2") as the show finds them before its first frame.
+    auto arcMaterial = [&](const char* id, float glow, float turn, Float4 colour) -> Material& {
+        return scene.material(id, arcFx).set("cc10", glow).set("cc2", turn).set("explcolor", colour);
+    };
+    Material& outer = arcMaterial("kaarimat2", -8.0f, 85.0f, {0.25f, 0.75f, 1.0f, 1});
+    Material& inner = arcMaterial("kaarimat3", 9.0f, 58.0f, {1.0f, 0.55f, 0.18f, 1});
+    Material& side = arcMaterial("kaarimat3_sivu", -8.0f, 0.0f, {1.0f, 0.42f, 0.12f, 1});
     Material& title = scene.material("mattekstiposs_dorn", textFx)
                           .set("cc7", 0.0f)
                           .set("cc5", 0.0f)
