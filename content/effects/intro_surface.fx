@@ -1,6 +1,6 @@
 // Dark surfaces under the arcs: a faint grid of "gridSpacing" world units that fades with distance,
 // and a warm light from the centre of the sculpture that falls off with distance and reflects in a
-// soft highlight.
+// soft highlight. Upright surfaces carry a thin strip of light down their middle (texture u = 0.5).
 //
 // Technique 0 writes colour (alpha marks the glow), the view-space normal packed into 0 … 1 and the
 // view distance; technique 1 writes the colour alone.
@@ -22,6 +22,7 @@ static const float3 gridColour = float3(0.25, 0.6, 0.85);
 struct SurfaceVertex {
     float3 position : POSITION0;
     float3 normal : NORMAL0;
+    float3 uv : TEXCOORD0;
 };
 
 struct SurfacePixel {
@@ -30,6 +31,7 @@ struct SurfacePixel {
     float3 worldPosition : TEXCOORD1;
     float3 viewPosition : TEXCOORD2;
     float3 viewNormal : TEXCOORD3;
+    float2 uv : TEXCOORD4;
 };
 
 SurfacePixel vsSurface(SurfaceVertex input) {
@@ -41,12 +43,16 @@ SurfacePixel vsSurface(SurfaceVertex input) {
     output.viewNormal = mul(output.worldNormal, (float3x3)View);
     output.worldPosition = world.xyz;
     output.viewPosition = view.xyz;
+    output.uv = input.uv.xy;
     return output;
 }
 
-float gridLines(float3 p) {
-    float2 cell = abs(frac(float2(p.x + p.y, p.z) / gridSpacing) - 0.5) * 2.0;
-    float2 width = fwidth(float2(p.x + p.y, p.z) / gridSpacing) * 2.0 + 0.01;
+// Floors are gridded across x and z, upright surfaces along their width and the height.
+float gridLines(float3 p, float3 n) {
+    float2 across = normalize(float2(-n.z, n.x) + 1e-5);
+    float2 coords = (abs(n.y) > 0.5 ? p.xz : float2(dot(p.xz, across), p.y)) / gridSpacing;
+    float2 cell = abs(frac(coords) - 0.5) * 2.0;
+    float2 width = fwidth(coords) * 2.0 + 0.01;
     float2 edge = smoothstep(1.0 - width, 1.0, cell);
     return max(edge.x, edge.y);
 }
@@ -61,9 +67,11 @@ float4 surfaceColour(SurfacePixel input) {
     float diffuse = saturate(dot(n, l)) * falloff;
     float highlight = pow(saturate(dot(reflect(-l, n), toEye)), 24.0) * falloff * 1.5;
     float fade = exp(-length(input.viewPosition) * 0.018);
-    float grid = gridLines(input.worldPosition) * fade;
-    float3 colour = explcolor.rgb + lightColour * (diffuse * 0.5 + highlight) + gridColour * grid * 0.45;
-    return float4(colour + controlVector.rgb, grid * 0.35);
+    float grid = gridLines(input.worldPosition, n) * fade;
+    float upright = 1.0 - smoothstep(0.3, 0.6, abs(n.y));
+    float strip = exp(-abs(input.uv.x - 0.5) * 50.0) * upright * (0.6 + 0.4 * saturate(1.0 - input.uv.y));
+    float3 colour = explcolor.rgb + lightColour * (diffuse * 0.35 + highlight) + gridColour * (grid * 0.45 + strip);
+    return float4(colour + controlVector.rgb, saturate(grid * 0.35 + strip));
 }
 
 struct Targets {
