@@ -3,6 +3,7 @@
 #include "collada/colladaparser.h"
 #include "collada/material_elements.h"
 #include "collada/scene.h"
+#include "effects/after_effect.h"
 #include "float_param.h"
 #include "part55_script.h"
 #include "part_camera.h"
@@ -44,6 +45,7 @@ PartCamera fallbackCamera() {
 } // namespace
 
 Part55::~Part55() {
+    delete occlusion;
     if (sceneA != nullptr)
         sceneA->release();
     delete sceneA;
@@ -60,6 +62,8 @@ int Part55::init(int widthPixels, int heightPixels, float displayAspect, IDirect
     parserA->parse(L"intro9.dae");
     sceneA->build(*parserA);
     sceneA->link();
+    occlusion = new AfterEffect;
+    occlusion->init(device);
     for (int n = firstHiddenPlane; n <= lastHiddenPlane; ++n) {
         wchar_t name[32] = {};
         std::swprintf(name, 32, L"Plane%.2d-node", n);
@@ -117,6 +121,9 @@ void Part55::render(FrameContext& context) {
     const D3DXVECTOR4 eye(camera.position.x, camera.position.y, camera.position.z, 1.0f);
     sceneA->draw(localSeconds(context), 0.0f, camera.projection, camera.view, eye, &camera.depthRange,
                  context.tint, 0);
+    device->EndScene();
+    occlusion->render(&context, camera.view, camera.projection, camera.fovDegrees, aspect, camera.zNear,
+                      camera.zFar);
 }
 
 } // namespace VAREVOZAZ::EFFECT

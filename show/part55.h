@@ -14,6 +14,10 @@ namespace nsDedoZudazu::nsColladaLoader {
 class CLScene;
 } // namespace nsDedoZudazu::nsColladaLoader
 
+namespace VAREVOZAZ {
+class AfterEffect;
+} // namespace VAREVOZAZ
+
 namespace VAREVOZAZ::EFFECT {
 
 class Part55 : public Effect {
@@ -36,6 +40,7 @@ private:
 
     nsDedoZudazu::nsColladaParser::ColladaParser* parserA = nullptr;
     nsDedoZudazu::nsColladaLoader::CLScene* sceneA = nullptr;
+    AfterEffect* occlusion = nullptr; // the last pass of every frame
     // "cc10" of "kaarimat2", "kaarimat3", "kaarimat3_sivu"; then "cc2" of "kaarimat2", "kaarimat3".
     std::array<nsDedoZudazu::nsColladaParser::CPParameterFloat*, 3> arcGlow{};
     std::array<nsDedoZudazu::nsColladaParser::CPParameterFloat*, 2> arcOffset{};

@@ -1,6 +1,6 @@
 // The opening scene on the off-screen device with the program's own archive: what init finds and
 // hides, the parameters the beat writes into the document, and large areas of the frame targets at
-// beats where the script shows or hides the arcs and the title.
+// beats where the script shows or hides the arcs and the title, before and after the occlusion pass.
 
 #include "tests/assets/started_app.h"
 
@@ -28,12 +28,18 @@ constexpr float firstBeat = 8.0f;
 struct Frame {
     UINT width = 0;
     UINT height = 0;
-    std::vector<std::uint8_t> colour; // RGBA
+    std::vector<std::uint8_t> colour; // RGBA of the part's colour target
+    std::vector<std::uint8_t> shaded; // RGBA of target 0, which the occlusion pass writes
     std::vector<float> depth;
 
     // Share of the pixels in the box (fractions of the picture) that pass the test.
     template <class Test>
     float share(float left, float top, float right, float bottom, Test test) const {
+        return share(colour, left, top, right, bottom, test);
+    }
+    template <class Test>
+    float share(const std::vector<std::uint8_t>& rgba, float left, float top, float right, float bottom,
+                Test test) const {
         const UINT x0 = static_cast<UINT>(left * static_cast<float>(width));
         const UINT x1 = static_cast<UINT>(right * static_cast<float>(width));
         const UINT y0 = static_cast<UINT>(top * static_cast<float>(height));
@@ -41,7 +47,7 @@ struct Frame {
         std::size_t passing = 0;
         for (UINT y = y0; y < y1; ++y)
             for (UINT x = x0; x < x1; ++x)
-                passing += test(&colour[(static_cast<std::size_t>(y) * width + x) * 4]) ? 1 : 0;
+                passing += test(&rgba[(static_cast<std::size_t>(y) * width + x) * 4]) ? 1 : 0;
         return static_cast<float>(passing) / static_cast<float>((x1 - x0) * (y1 - y0));
     }
 };
@@ -99,6 +105,7 @@ protected:
         frame.width = description.Width;
         frame.height = description.Height;
         d3d9port::readSurfaceRgba8(context.targets[1], frame.colour);
+        d3d9port::readSurfaceRgba8(context.targets[0], frame.shaded);
         d3d9port::readSurfaceFloats(context.targets[3], frame.depth);
         return frame;
     }
@@ -158,6 +165,8 @@ TEST_F(Part55OnDevice, TheTitleCameraShowsTheTitleInTheMiddleAtItsDistance) {
     const Frame frame = drawAt(42.0f);
     EXPECT_GT(frame.share(0.3f, 0.4f, 0.7f, 0.55f, white), 0.15f);
     EXPECT_LT(frame.share(0.0f, 0.8f, 0.2f, 1.0f, white), 0.02f) << "the floor stays dark";
+    EXPECT_GT(frame.share(frame.shaded, 0.3f, 0.4f, 0.7f, 0.55f, white), 0.1f)
+        << "the occlusion pass shows it";
     // The view distance of the title: the camera flies from 16 to 11.5 units in front of it.
     std::vector<float> middle;
     for (UINT y = frame.height * 2 / 5; y < frame.height * 11 / 20; ++y)
