@@ -1,7 +1,8 @@
 // Arcs of light that draw themselves along their length. Texture set 1 holds the fraction along the
 // arc. "cc10" up to 0.5 reveals the arc from its start (−8 shows nothing, 0.5 all of it) with a hot
 // tip at the front; above that it dims the glow (2 full, 9 faint). "cc2" turns the arc within its own
-// plane by that many degrees.
+// plane by that many degrees. Arcs that pass close to the eye fade, so that they do not flare over
+// the picture.
 //
 // Technique 0 writes colour (alpha marks the glow), the view-space normal packed into 0 … 1 and the
 // view distance; technique 1 writes the colour alone.
@@ -52,12 +53,13 @@ float4 arcColour(ArcPixel input) {
     float front = (cc10 + 8.0) / 8.5;
     clip(front - input.along);
     float glow = saturate((9.5 - cc10) / 7.5);
-    float tip = exp(-abs(front - input.along) * 28.0) * saturate((1.0 - front) * 12.0);
+    float tip = exp(-abs(front - input.along) * 50.0) * saturate((1.0 - front) * 12.0);
     float sparkle = pow(0.5 + 0.5 * sin(input.along * 60.0 - time * 5.0), 6.0);
     float3 n = normalize(input.viewNormal);
     float rim = pow(1.0 - saturate(abs(dot(n, normalize(-input.viewPosition)))), 2.0);
-    float3 colour = explcolor.rgb * (0.2 + glow * (1.0 + 0.6 * sparkle + 0.8 * rim)) + tip * float3(1.6, 1.5, 1.4);
-    return float4(colour + controlVector.rgb, saturate(glow * 0.85 + tip));
+    float near = lerp(0.25, 1.0, smoothstep(1.5, 6.0, length(input.viewPosition)));
+    float3 colour = explcolor.rgb * (0.2 + glow * (0.75 + 0.4 * sparkle + 0.6 * rim)) + tip * float3(1.6, 1.5, 1.4);
+    return float4(colour * near + controlVector.rgb, saturate(glow * 0.6 + tip) * near);
 }
 
 struct Targets {
