@@ -4,10 +4,13 @@
 #include "collada/material_elements.h"
 #include "collada/scene.h"
 #include "effects/after_effect.h"
+#include "effects/new2_particle_system.h"
 #include "float_param.h"
 #include "part55_script.h"
 #include "part_camera.h"
+#include "standard_particles.h"
 
+#include <cstdint>
 #include <cstdio>
 
 namespace VAREVOZAZ::EFFECT {
@@ -20,6 +23,7 @@ namespace {
 
 constexpr int firstHiddenPlane = 7;
 constexpr int lastHiddenPlane = 33;
+constexpr std::uint32_t particleCount = 4096;
 
 bool allFound(const auto& handles) {
     for (const CPParameterFloat* handle : handles)
@@ -46,6 +50,7 @@ PartCamera fallbackCamera() {
 
 Part55::~Part55() {
     delete occlusion;
+    delete particles;
     if (sceneA != nullptr)
         sceneA->release();
     delete sceneA;
@@ -62,6 +67,9 @@ int Part55::init(int widthPixels, int heightPixels, float displayAspect, IDirect
     parserA->parse(L"intro9.dae");
     sceneA->build(*parserA);
     sceneA->link();
+    particles = new New2ParticleSystem;
+    particles->init(device, particleCount, 1);
+    applyStandardParticleSettings(*particles);
     occlusion = new AfterEffect;
     occlusion->init(device);
     for (int n = firstHiddenPlane; n <= lastHiddenPlane; ++n) {
@@ -121,6 +129,12 @@ void Part55::render(FrameContext& context) {
     const D3DXVECTOR4 eye(camera.position.x, camera.position.y, camera.position.z, 1.0f);
     sceneA->draw(localSeconds(context), 0.0f, camera.projection, camera.view, eye, &camera.depthRange,
                  context.tint, 0);
+    D3DXMATRIX world;
+    D3DXMatrixIdentity(&world);
+    particles->setSystemSize(200.0f, 120.0f, 35.0f, 0.0f);
+    particles->setSpeed(0.005f, 0.005f, 0.005f, 0.0f);
+    particles->render(&context, &camera.projection, &camera.view, &world, &eye,
+                      D3DXVECTOR4(42.0f, 0.0f, 0.75f, 0.0f));
     device->EndScene();
     occlusion->render(&context, camera.view, camera.projection, camera.fovDegrees, aspect, camera.zNear,
                       camera.zFar);

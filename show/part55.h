@@ -16,6 +16,7 @@ class CLScene;
 
 namespace VAREVOZAZ {
 class AfterEffect;
+class New2ParticleSystem;
 } // namespace VAREVOZAZ
 
 namespace VAREVOZAZ::EFFECT {
@@ -40,7 +41,8 @@ private:
 
     nsDedoZudazu::nsColladaParser::ColladaParser* parserA = nullptr;
     nsDedoZudazu::nsColladaLoader::CLScene* sceneA = nullptr;
-    AfterEffect* occlusion = nullptr; // the last pass of every frame
+    New2ParticleSystem* particles = nullptr; // 4096 of type 1, a field drifting through the scene
+    AfterEffect* occlusion = nullptr;        // the last pass of every frame
     // "cc10" of "kaarimat2", "kaarimat3", "kaarimat3_sivu"; then "cc2" of "kaarimat2", "kaarimat3".
     std::array<nsDedoZudazu::nsColladaParser::CPParameterFloat*, 3> arcGlow{};
     std::array<nsDedoZudazu::nsColladaParser::CPParameterFloat*, 2> arcOffset{};

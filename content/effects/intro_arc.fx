@@ -57,7 +57,7 @@ float4 arcColour(ArcPixel input) {
     float sparkle = pow(0.5 + 0.5 * sin(input.along * 60.0 - time * 5.0), 6.0);
     float3 n = normalize(input.viewNormal);
     float rim = pow(1.0 - saturate(abs(dot(n, normalize(-input.viewPosition)))), 2.0);
-    float near = lerp(0.25, 1.0, smoothstep(1.5, 6.0, length(input.viewPosition)));
+    float near = lerp(0.25, 1.0, smoothstep(2.0, 9.0, length(input.viewPosition)));
     float3 colour = explcolor.rgb * (0.2 + glow * (0.75 + 0.4 * sparkle + 0.6 * rim)) + tip * float3(1.6, 1.5, 1.4);
     return float4(colour * near + controlVector.rgb, saturate(glow * 0.6 + tip) * near);
 }
