@@ -1,6 +1,8 @@
 #include "part52.h"
 
+#include "float_param.h"
 #include "part52_script.h"
+#include "particle_settings.h"
 
 #include "assets/resource_manager.h"
 #include "platform/util.h"
@@ -12,24 +14,19 @@ namespace VAREVOZAZ::EFFECT {
 using nsDedoZudazu::nsColladaLoader::CLMaterial;
 using nsDedoZudazu::nsColladaLoader::CLNode;
 using nsDedoZudazu::nsColladaLoader::CLParamBinding;
-using nsDedoZudazu::nsColladaParser::CPParameterNode;
 
 namespace {
-
-// The material parameter when it is a float the script can write, else null.
-nsDedoZudazu::nsColladaParser::CPParameterFloat* floatParam(nsDedoZudazu::nsColladaLoader::CLScene& scene,
-                                                            const wchar_t* material, const wchar_t* name) {
-    CPParameterNode* param = scene.findMaterialParam(material, name);
-    if (param == nullptr || param->kind != CPParameterNode::floatValue)
-        return nullptr;
-    return static_cast<nsDedoZudazu::nsColladaParser::CPParameterFloat*>(param);
-}
 
 void setFloat4(nsDedoZudazu::nsColladaParser::CPParameterFloat4* holder, const D3DXVECTOR4& value) {
     if (holder == nullptr)
         return;
     const float values[4] = {value.x, value.y, value.z, value.w};
     holder->set(values, 0, 4);
+}
+
+// The camera position as the four components the shaders receive; w is 1.
+D3DXVECTOR4 eyeOf(const PartCamera& camera) {
+    return {camera.position.x, camera.position.y, camera.position.z, 1.0f};
 }
 
 D3DXVECTOR3 nodePosition(const CLNode& node) {
@@ -48,8 +45,10 @@ int Part52::init(int widthPixels, int heightPixels, float displayAspect, IDirect
     Effect::init(widthPixels, heightPixels, displayAspect, renderDevice, beatsPerMinute);
     sceneA.load(L"corridor16.DAE.2.dae.2.dae");
     sceneB.load(L"corridor9_p.DAE");
-    dustMade = initStandardParticles(dust, device, 4096, 1);
-    hazeMade = initStandardParticles(haze, device, 4096, 0);
+    dustMade = dust.init(device, 4096, 1) == 1;
+    applyStandardParticleSettings(dust);
+    hazeMade = haze.init(device, 4096, 0) == 1;
+    applyStandardParticleSettings(haze);
     IDirect3DBaseTexture9* sprite = nullptr;
     ResourceManager::instance()->loadTexture(L"transparency.png", &sprite);
     haze.setTexture(sprite);
@@ -77,8 +76,8 @@ void Part52::bindHolders() {
         panelMaterial->addParam(L"glowPos", glow.get());
     }
     detachNode(&sceneA.scene, L"pinatoja-node");
-    spin = floatParam(sceneA.scene, L"tennismat", L"cc7");
-    tubeFill = floatParam(sceneA.scene, L"tennismat", L"cd7");
+    spin = findFloatParam(sceneA.scene, L"tennismat", L"cc7");
+    tubeFill = findFloatParam(sceneA.scene, L"tennismat", L"cd7");
     if (CLMaterial* tubes = sceneA.material(L"tennismat")) {
         cut = std::make_unique<Float4Holder>();
         tubes->addParam(L"cutplane", cut.get());
@@ -112,7 +111,7 @@ void Part52::writeLiftScript(float e, float t, D3DXMATRIX& dustBase) {
 // A haze round the ball, then dust beside the tubes that moves further down the hall at beat 50.
 void Part52::drawParticles(const FrameContext& context, float e, const D3DXVECTOR3& ball,
                            D3DXMATRIX dustBase) {
-    const D3DXVECTOR4 eye = view.position4();
+    const D3DXVECTOR4 eye = eyeOf(view);
     if (hazeMade) {
         haze.setSystemSize(130.0f, 500.0f, 30.0f, 0.0f);
         D3DXMATRIX aroundBall;
@@ -134,7 +133,7 @@ void Part52::render(FrameContext& context) {
     const float e = localBeat(context);
     const float t = localSeconds(context);
     const part52::CameraIds ids = part52::cameraAt(e);
-    view.update(sceneA.scene, ids.node, ids.camera, aspect);
+    updatePartCamera(&sceneA.scene, ids.node, ids.camera, aspect, view);
 
     D3DXVECTOR3 ball(0.0f, 0.0f, 0.0f);
     if (CLNode* tennis = sceneA.node(L"tennis-node")) {
@@ -147,7 +146,7 @@ void Part52::render(FrameContext& context) {
     writeLiftScript(e, t, dustBase);
     beat->setValue(part52::beatPulse(e));
 
-    const D3DXVECTOR4 eye = view.position4();
+    const D3DXVECTOR4 eye = eyeOf(view);
     sceneA.scene.draw(t, 0.0f, view.projection, view.view, eye, &view.depthRange, context.tint, 0);
     sceneB.scene.draw(t, 0.0f, view.projection, view.view, eye, &view.depthRange, context.tint, 0);
     drawParticles(context, e, ball, dustBase);

@@ -5,11 +5,11 @@
 
 #include "effect.h"
 #include "part_camera.h"
-#include "part_particles.h"
 #include "part_scene.h"
 
 #include "collada/material_elements.h"
 #include "effects/after_effect.h"
+#include "effects/new2_particle_system.h"
 
 #include <memory>
 

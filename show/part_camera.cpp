@@ -1,5 +1,7 @@
 #include "part_camera.h"
 
+#include "collada/scene.h"
+
 namespace VAREVOZAZ::EFFECT {
 
 using nsDedoZudazu::nsColladaLoader::CLReferenceCameraObject;
@@ -10,14 +12,16 @@ PartCamera::PartCamera() {
     D3DXMatrixIdentity(&projection);
 }
 
-void PartCamera::update(nsDedoZudazu::nsColladaLoader::CLScene& scene, const wchar_t* nodeId,
-                        const wchar_t* cameraId, float aspect) {
-    sceneCameraMatrices(&scene, nodeId, cameraId, aspect, &view, &projection, &position, &depthRange);
-    CLReferenceObject* camera = scene.findEntry(cameraId);
-    if (camera == nullptr || camera->kind != CLReferenceObject::camera)
+void updatePartCamera(nsDedoZudazu::nsColladaLoader::CLScene* scene, const wchar_t* nodeId,
+                      const wchar_t* cameraId, float aspect, PartCamera& camera) {
+    sceneCameraMatrices(scene, nodeId, cameraId, aspect, &camera.view, &camera.projection, &camera.position,
+                        &camera.depthRange);
+    CLReferenceObject* entry = scene->findEntry(cameraId);
+    if (entry == nullptr || entry->kind != CLReferenceObject::camera)
         return;
     D3DXMATRIX unused;
-    static_cast<CLReferenceCameraObject*>(camera)->projection(&unused, &fovDegrees, &zNear, &zFar);
+    static_cast<CLReferenceCameraObject*>(entry)->projection(&unused, &camera.fovDegrees, &camera.zNear,
+                                                             &camera.zFar);
 }
 
 } // namespace VAREVOZAZ::EFFECT

@@ -1,28 +1,30 @@
 #pragma once
-// The camera every part derives from a camera node and a camera entry of one of its scenes: the view
-// from the node's world matrix, the projection from the camera's optics at the display aspect.
-
-#include "collada/scene.h"
+// The camera a part views its scene through: a camera node for the view and a camera entry for the
+// projection, with the values the occlusion pass and the cube faces need besides the matrices.
 
 #include <d3dx9math.h>
+
+namespace nsDedoZudazu::nsColladaLoader {
+class CLScene;
+} // namespace nsDedoZudazu::nsColladaLoader
 
 namespace VAREVOZAZ::EFFECT {
 
 struct PartCamera {
+    PartCamera();
+
     D3DXMATRIX view;
     D3DXMATRIX projection;
     D3DXVECTOR3 position{0.0f, 0.0f, 0.0f};
-    float fovDegrees = 45.0f;
+    float fovDegrees = 45.0f; // the camera's xfov, used as the vertical field of view
     float zNear = 1.0f;
     float zFar = 1000.0f;
     float depthRange = 0.0f; // zFar − zNear: the clip distance of every draw
-
-    PartCamera();
-    // Takes what the scene has of the node and the camera; a missing one leaves its values as they were.
-    void update(nsDedoZudazu::nsColladaLoader::CLScene& scene, const wchar_t* nodeId, const wchar_t* cameraId,
-                float aspect);
-    // The position as the four components the shaders receive; w is 1.
-    D3DXVECTOR4 position4() const { return {position.x, position.y, position.z, 1.0f}; }
 };
+
+// The view from the node's world matrix and the projection of the camera for that aspect. What the
+// scene does not hold keeps the values the camera had.
+void updatePartCamera(nsDedoZudazu::nsColladaLoader::CLScene* scene, const wchar_t* nodeId,
+                      const wchar_t* cameraId, float aspect, PartCamera& camera);
 
 } // namespace VAREVOZAZ::EFFECT

@@ -1,13 +1,13 @@
-// What the corridor part costs on the off-screen device: its update and scene passes into the
-// picture-sized targets at three beats (approach, orbit, chase), against its peer, the frame
+// What the corridor part costs on the off-screen device: its update, scene passes, particles and
+// occlusion pass at three beats (approach, orbit, chase), against its peer, the frame
 // director's own frame with no part active. The ratios are printed at the end.
 
+#include "bench/common/frame_timing.h"
 #include "show/part52.h"
 #include "tests/assets/started_app.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -39,13 +39,7 @@ const float beats[3] = {176.0f, 190.0f, 205.0f};
 
 void BM_DirectorFrameWithoutParts(benchmark::State& state) {
     DemoApp* app = benchmarkApp()->app;
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        app->renderFrame();
-        finishDrawing(app->backBufferSurface());
-    }
-    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-    directorSeconds = spent.count() / static_cast<double>(state.iterations());
+    measureRuns(state, directorSeconds, app->backBufferSurface(), [app] { app->renderFrame(); });
 }
 
 void BM_CorridorPart(benchmark::State& state) {
@@ -55,8 +49,8 @@ void BM_CorridorPart(benchmark::State& state) {
     const auto which = static_cast<std::size_t>(state.range(0));
     context.beats = beats[which];
     context.seconds = context.beats * 60.0f / 128.0f;
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
+    // The occlusion pass into target 0 is the part's last draw.
+    measureRuns(state, partSeconds[which], context.targets[0], [&] {
         device->SetRenderTarget(0, context.targets[0]);
         c.part.update(context);
         device->SetDepthStencilSurface(c.depthStencil);
@@ -64,10 +58,7 @@ void BM_CorridorPart(benchmark::State& state) {
         device->BeginScene();
         c.part.render(context);
         device->EndScene();
-        finishDrawing(context.targets[1]);
-    }
-    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-    partSeconds[which] = spent.count() / static_cast<double>(state.iterations());
+    });
 }
 
 BENCHMARK(BM_DirectorFrameWithoutParts)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);

@@ -40,11 +40,3 @@ StartedApp* benchmarkApp() {
     }();
     return started;
 }
-
-void finishDrawing(IDirect3DSurface9* surface) {
-    D3DLOCKED_RECT locked{};
-    const RECT onePixel{0, 0, 1, 1};
-    if (FAILED(surface->LockRect(&locked, &onePixel, D3DLOCK_READONLY)))
-        std::abort();
-    surface->UnlockRect();
-}

@@ -15,6 +15,3 @@ struct StartedApp {
 // The one application of a benchmark program: started on first use on the off-screen display with the
 // dummy audio driver; the program aborts when the start-up fails.
 StartedApp* benchmarkApp();
-// Reads one pixel of the surface back, so that a measurement includes the GPU work drawn into it; the
-// program aborts when the surface cannot be read.
-void finishDrawing(IDirect3DSurface9* surface);
