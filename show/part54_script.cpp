@@ -94,19 +94,20 @@ float rotorAngle(float e) {
 }
 
 CameraNames cameraAt(float e) {
-    // The first three rows are the two-beat flashes; the beats between them belong to other parts.
-    if (e < 4.0f)
-        return {L"Camera02-node", L"Camera02-camera"};
-    if (e < 8.0f)
-        return {L"Camera03-node", L"Camera03-camera"};
-    if (e < 14.0f)
-        return {L"Camera06-node", L"Camera06-camera"};
-    if (e < 22.0f)
-        return {L"Camera01-node", L"Camera01-camera"};
-    if (e < 30.0f)
-        return {L"Camera04-node", L"Camera04-camera"};
-    if (e < 38.0f)
-        return {L"Camera05-node", L"Camera05-camera"};
+    // Each row holds until its end beat. The first three rows are the two-beat flashes; the beats
+    // between them belong to other parts.
+    struct Row {
+        float endBeat;
+        CameraNames names;
+    };
+    static constexpr Row rows[] = {
+        {4.0f, {L"Camera02-node", L"Camera02-camera"}},  {8.0f, {L"Camera03-node", L"Camera03-camera"}},
+        {14.0f, {L"Camera06-node", L"Camera06-camera"}}, {22.0f, {L"Camera01-node", L"Camera01-camera"}},
+        {30.0f, {L"Camera04-node", L"Camera04-camera"}}, {38.0f, {L"Camera05-node", L"Camera05-camera"}},
+    };
+    for (const Row& row : rows)
+        if (e < row.endBeat)
+            return row.names;
     return {L"Camera01-node", L"Camera01-camera"};
 }
 

@@ -64,8 +64,8 @@ float3 hallLight(float3 world, float3 normal, float strength) {
     float3 toRotor = rotorCentre - world;
     float distance = length(toRotor);
     float facing = saturate(dot(normal, toRotor / distance) * 0.8 + 0.2);
-    float3 warm = rotorLight * facing * strength * 22.0 / (4.0 + distance * distance);
-    float3 sky = float3(0.05, 0.07, 0.11) * (0.6 + 0.4 * normal.y);
+    float3 warm = rotorLight * facing * strength * 30.0 / (4.0 + distance * distance);
+    float3 sky = float3(0.08, 0.1, 0.15) * (0.6 + 0.4 * normal.y);
     return warm + sky;
 }
 
@@ -90,7 +90,10 @@ float4 shade(Surface input, out float glow) {
         float2 grid = abs(frac(input.world.xz * 0.25) - 0.5);
         float gridLine = smoothstep(0.47, 0.495, max(grid.x, grid.y));
         float nearRotor = 1.0 / (1.0 + 0.02 * dot(input.world.xz - rotorCentre.xz, input.world.xz - rotorCentre.xz));
-        colour += bandColour * gridLine * (0.04 + 0.25 * nearRotor * saturate(cc7)) + cc1 * 0.1;
+        float3 reflected = reflect(-eye, normal);
+        float shine = pow(saturate(dot(reflected, normalize(rotorCentre - input.world))), 30.0);
+        colour += bandColour * gridLine * (0.04 + 0.25 * nearRotor * saturate(cc7)) + cc1 * 0.1 +
+                  rotorLight * shine * (0.25 + 0.5 * saturate(cc7));
     } else if (style < 1.5) {
         float width = 0.06 * max(hi1, 0.5);
         float offset = (input.world.y - cc8) / width;

@@ -61,7 +61,10 @@ Targets psMain(Surface input) {
     float distance = length(toRotor);
     float facing = saturate(dot(normal, toRotor / distance));
     float3 warm = rotorLight * facing * 6.0 / (2.0 + distance * distance);
-    float3 colour = basecolor.rgb * (mirrored * (0.5 + fresnel) + 0.025) + warm;
+    // Where the cube is empty the drops still show a dark hall with a cold horizon.
+    float horizon = exp(-pow((reflected.y - 0.05) * 9.0, 2.0));
+    float3 hall = float3(0.02, 0.025, 0.035) + float3(0.1, 0.3, 0.38) * horizon;
+    float3 colour = basecolor.rgb * (mirrored * (0.5 + fresnel) + hall * fresnel) + warm;
     float rim = pow(1.0 - saturate(dot(normal, eye)), 4.0) * (koko - 0.75) * 0.35;
     Targets output;
     output.colour = float4(colour + rim * float3(0.4, 0.8, 1.0), saturate(rim + max(colour.r - 0.8, 0.0)));

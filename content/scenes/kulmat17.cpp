@@ -162,10 +162,10 @@ void addCameras(Scene& scene) {
                {4.7f, {centre.x + 1.0f, 4.2f, centre.z - 3.5f}, {centre.x - 1.5f, 3.8f, centre.z - 10.5f}}});
     // The long shot: an orbit at a distance while the band climbs, and later a lower one.
     addCamera(scene, "Camera01", 50,
-              {orbit(6.5f, 100, 15, 7.5f, 3.2f), orbit(7.75f, 85, 14.5f, 7.0f, 3.2f),
-               orbit(9.0f, 70, 14, 6.5f, 3.3f), orbit(10.4f, 55, 13.5f, 6.0f, 3.4f),
-               orbit(17.7f, 250, 11, 3.0f, 3.6f), orbit(19.0f, 232, 11.5f, 3.6f, 3.6f),
-               orbit(20.3f, 214, 12.5f, 4.4f, 3.6f), orbit(21.7f, 196, 14, 5.4f, 3.6f)});
+              {orbit(6.5f, 112, 11, 7.0f, 3.0f), orbit(7.75f, 100, 10.8f, 6.4f, 3.1f),
+               orbit(9.0f, 88, 10.6f, 5.8f, 3.2f), orbit(10.4f, 76, 10.4f, 5.2f, 3.3f),
+               orbit(17.7f, 262, 9.5f, 2.6f, 3.6f), orbit(19.0f, 248, 10, 3.4f, 3.6f),
+               orbit(20.3f, 234, 10.5f, 4.4f, 3.6f), orbit(21.7f, 220, 11, 5.6f, 3.5f)});
     // Along the corners, low, rising with the band.
     addCamera(scene, "Camera04", 56,
               {orbit(10.2f, 160, 9.5f, 1.2f, 4.0f), orbit(11.5f, 145, 9.5f, 2.0f, 4.2f),
