@@ -94,9 +94,10 @@ int Part54::init(int widthPixels, int heightPixels, float displayAspect, IDirect
 }
 
 void Part54::bindPaintHolders() {
-    auto* paint = static_cast<CLMaterial*>(sceneB.findObject(L"pintamat"));
-    if (paint == nullptr)
+    CLReferenceObject* entry = sceneB.findEntry(L"pintamat");
+    if (entry == nullptr || entry->kind != CLReferenceObject::material || entry->target == nullptr)
         return;
+    auto* paint = static_cast<CLMaterial*>(entry->target);
     nsDedoZudazu::nsColladaLoader::CLParamBinding* cube = findTextureBinding(paint, L"CubeTexture");
     if (cube == nullptr)
         return;
@@ -147,15 +148,12 @@ void Part54::writeMaterialValues(const FrameContext& context, float e) {
     writeMaterialValue(handles.defaultCc7, values.defaultCc7);
     writeMaterialValue(handles.insideCc7, values.insideCc7);
     writeMaterialValue(handles.defaultCc8, values.defaultCc8);
-    float lastAge = -1.0f;
-    if (e > 14.0f) {
-        for (std::size_t i = 0; i < handles.rhythm.size(); ++i) {
-            lastAge = part54::strokeAge(e, part54::rhythmDelays[i]);
-            writeMaterialValue(handles.rhythm[i], part54::strokeValue(lastAge));
-        }
-    }
+    const part54::Rhythm rhythm = part54::rhythmAt(e);
+    if (rhythm.written)
+        for (std::size_t i = 0; i < handles.rhythm.size(); ++i)
+            writeMaterialValue(handles.rhythm[i], rhythm.values[i]);
     if (sizeHolder != nullptr)
-        sizeHolder->setValue(part54::paintSize(lastAge));
+        sizeHolder->setValue(rhythm.paintSize);
     writeMaterialValue(handles.tintCc1, context.tint.x);
     writeMaterialValue(handles.growCc1, 0.68f);
     writeMaterialValue(handles.growMax, 0.0f);

@@ -15,6 +15,20 @@ float raisedCosine(float x) {
     return 0.5f - 0.5f * std::cos(pi * x);
 }
 
+// Beats since the latest stroke of the bar for a handle delayed by that many twentieths; negative
+// while its first stroke is still to come.
+float strokeAge(float e, int delay) {
+    const float x = (e - 14.0f) - 0.05f * static_cast<float>(delay);
+    if (x < 0.0f)
+        return -1.0f;
+    const float y = std::fmod(x, 8.0f);
+    float latest = 0.0f;
+    for (float stroke : {1.5f, 3.0f, 4.5f, 6.0f, 7.0f})
+        if (stroke <= y)
+            latest = stroke;
+    return y - latest;
+}
+
 } // namespace
 
 float sweepCurve(float v) {
@@ -58,26 +72,17 @@ MaterialValues materialValues(float e) {
     return {r, r, sweepCurve(sweepBeat(e))};
 }
 
-float strokeAge(float e, int delay) {
-    const float x = (e - 14.0f) - 0.05f * static_cast<float>(delay);
-    if (x < 0.0f)
-        return -1.0f;
-    const float y = std::fmod(x, 8.0f);
-    float latest = 0.0f;
-    for (float stroke : {1.5f, 3.0f, 4.5f, 6.0f, 7.0f})
-        if (stroke <= y)
-            latest = stroke;
-    return y - latest;
-}
-
-float strokeValue(float age) {
-    if (age < 0.0f)
-        return 0.0f;
-    return 5.0f * (1.0f - std::clamp(2.0f * age, 0.0f, 1.0f));
-}
-
-float paintSize(float age) {
-    return age < 0.0f ? 0.75f : 0.75f + age;
+Rhythm rhythmAt(float e) {
+    Rhythm rhythm{e > 14.0f, {}, 0.75f};
+    if (!rhythm.written)
+        return rhythm;
+    constexpr std::array<int, rhythmHandleCount> delays{4, 2, 0, 1, 3, 5};
+    for (std::size_t i = 0; i < delays.size(); ++i) {
+        const float age = strokeAge(e, delays[i]);
+        rhythm.values[i] = age < 0.0f ? 0.0f : 5.0f * (1.0f - std::clamp(2.0f * age, 0.0f, 1.0f));
+        rhythm.paintSize = age < 0.0f ? 0.75f : 0.75f + age;
+    }
+    return rhythm;
 }
 
 float rotorAngle(float e) {

@@ -21,17 +21,17 @@ struct MaterialValues {
 MaterialValues materialValues(float e);
 
 constexpr int rhythmHandleCount = 6;
-// The delays of "juustomusta1" … "juustomusta6", in twentieths of a beat.
-constexpr std::array<int, rhythmHandleCount> rhythmDelays{4, 2, 0, 1, 3, 5};
 
-// Beats since the latest stroke of the eight-beat bar (strokes at 0, 1.5, 3, 4.5, 6, 7 after local
-// beat 14), for a handle delayed by that many twentieths; negative while its first stroke is still to
-// come.
-float strokeAge(float e, int delay);
-// 5 at a stroke, falling linearly to 0 within half a beat; 0 before the first stroke.
-float strokeValue(float age);
-// "koko": 0.75 plus the age of the last handle's stroke; 0.75 before its first stroke.
-float paintSize(float age);
+// The rhythm of "juustomusta1" … "juustomusta6"/"negvalue" and the paint's "koko".
+struct Rhythm {
+    bool written;                                // the handles are written only after local beat 14
+    std::array<float, rhythmHandleCount> values; // 5 at each stroke, falling to 0 within half a beat
+    float paintSize;                             // 0.75 plus the beats since the last handle's stroke
+};
+// Strokes fall at 0, 1.5, 3, 4.5, 6 and 7 beats into each eight-beat bar from local beat 14, each
+// handle delayed by its own twentieths of a beat (4, 2, 0, 1, 3, 5). A delayed handle stays dark,
+// and the size at 0.75, until its first stroke.
+Rhythm rhythmAt(float e);
 
 // The rotor's turn about Y in radians.
 float rotorAngle(float e);

@@ -69,6 +69,13 @@ float3 hallLight(float3 world, float3 normal, float strength) {
     return warm + sky;
 }
 
+// Dark joints between the wall's concrete slabs: rows every 1.25 units, columns every 1.5.
+float seams(float3 world) {
+    float row = abs(frac(world.y / 1.25) - 0.5);
+    float column = abs(frac((world.x + world.z) / 1.5) - 0.5);
+    return smoothstep(0.46, 0.49, max(row, column));
+}
+
 // A lattice of round holes in the panels' front and back.
 void perforate(float2 uv, float3 normal) {
     if (abs(normal.z) < 0.5)
@@ -99,7 +106,8 @@ float4 shade(Surface input, out float glow) {
         float offset = (input.world.y - cc8) / width;
         float band = exp(-offset * offset) * saturate(cc7);
         float filled = step(input.world.y, cc8) * 0.12 * saturate(cc7);
-        colour += bandColour * (band * 1.6 + filled) + rim * 0.04 + hi2 * 0.1;
+        colour *= 1.0 - 0.6 * seams(input.world);
+        colour += bandColour * (band * 1.6 + filled * (1.0 - seams(input.world))) + rim * 0.04 + hi2 * 0.1;
         glow = saturate(band);
     } else {
         perforate(input.uv, normal);

@@ -68,7 +68,9 @@ float4 shade(Surface input) {
     }
     float intensity = 0.25 + 0.5 * cc7;
     float facing = saturate(dot(normal, eye));
-    float3 colour = lerp(shardGlow, shardCore, saturate(facing * 0.6 + cc7 * 0.08)) * intensity;
+    // Facets turned towards a light above keep the cluster readable as solid shards.
+    float facet = 0.55 + 0.45 * saturate(dot(normal, normalize(float3(0.4, 1.0, 0.3))));
+    float3 colour = lerp(shardGlow, shardCore, saturate(facing * 0.6 + cc7 * 0.08)) * intensity * facet;
     return float4(colour, saturate(0.15 + cc7 * 0.3));
 }
 

@@ -41,37 +41,39 @@ TEST(Part54Script, MaterialValuesFollowTheFlashesThenTheCurves) {
     }
 }
 
-TEST(Part54Script, RhythmStrokesAndDelays) {
-    // At local beat 17 the undelayed handle is on its stroke at 3; the delayed ones are still decayed
-    // from the stroke at 1.5.
-    for (std::size_t i = 0; i < rhythmDelays.size(); ++i) {
-        const float value = strokeValue(strokeAge(17.0f, rhythmDelays[i]));
-        EXPECT_FLOAT_EQ(value, rhythmDelays[i] == 0 ? 5.0f : 0.0f) << "juustomusta" << i + 1;
-    }
+TEST(Part54Script, RhythmIsNotWrittenUntilAfterLocalBeat14) {
+    const Rhythm atStart = rhythmAt(14.0f);
+    EXPECT_FALSE(atStart.written);
+    EXPECT_FLOAT_EQ(atStart.paintSize, 0.75f);
+    EXPECT_FALSE(rhythmAt(9.0f).written) << "nor during the flashes";
+    EXPECT_TRUE(rhythmAt(14.01f).written);
+}
+
+TEST(Part54Script, RhythmStrokesSpreadByTheirDelays) {
+    // Handles in document order, juustomusta1 … juustomusta6; their delays are 4, 2, 0, 1, 3, 5
+    // twentieths of a beat.
     struct Case {
         float e;
-        int delay;
-        float value;
+        std::array<float, rhythmHandleCount> values;
+        float paintSize;
         const char* what;
     };
     const Case cases[] = {
-        {14.1f, 0, 4.0f, "falls linearly after the first stroke"},
-        {14.3f, 4, 4.0f, "a delayed handle strikes after its delay"},
-        {14.1f, 4, 0.0f, "before its first stroke a delayed handle stays dark"},
-        {21.25f, 0, 2.5f, "a quarter beat after the stroke at 7"},
-        {21.5f, 0, 0.0f, "dark half a beat after a stroke"},
-        {22.0f, 0, 5.0f, "the bar repeats after eight beats"},
-        {18.5f, 0, 5.0f, "stroke at 4.5"},
-        {20.0f, 0, 5.0f, "stroke at 6"},
+        {14.12f, {0, 4.8f, 3.8f, 4.3f, 0, 0}, 0.75f, "delayed handles stay dark until their first stroke"},
+        {14.3f, {4, 3, 2, 2.5f, 3.5f, 4.5f}, 0.8f, "every handle has struck once"},
+        {17.0f, {0, 0, 5, 0, 0, 0}, 2.0f, "only the undelayed handle is on the stroke at 3"},
+        {18.5f, {0, 0, 5, 0, 0, 0}, 0.75f + 1.25f, "stroke at 4.5"},
+        {21.3f, {4, 3, 2, 2.5f, 3.5f, 4.5f}, 0.8f, "the stroke at 7"},
+        {21.8f, {0, 0, 0, 0, 0, 0}, 0.75f + 0.55f, "all dark half a beat after it"},
+        {22.0f, {0, 0, 5, 0, 0, 0}, 0.75f + 0.75f, "the bar repeats after eight beats"},
     };
-    for (const Case& c : cases)
-        EXPECT_NEAR(strokeValue(strokeAge(c.e, c.delay)), c.value, 1e-4f) << c.what;
-}
-
-TEST(Part54Script, PaintSizeFollowsTheLastHandle) {
-    EXPECT_FLOAT_EQ(paintSize(strokeAge(14.1f, rhythmDelays[5])), 0.75f) << "before its first stroke";
-    EXPECT_NEAR(paintSize(strokeAge(17.0f, rhythmDelays[5])), 2.0f, 1e-4f) << "1.25 beats after 1.5";
-    EXPECT_NEAR(paintSize(strokeAge(14.25f, rhythmDelays[5])), 0.75f, 1e-4f) << "on its stroke";
+    for (const Case& c : cases) {
+        const Rhythm rhythm = rhythmAt(c.e);
+        ASSERT_TRUE(rhythm.written) << c.what;
+        for (std::size_t i = 0; i < c.values.size(); ++i)
+            EXPECT_NEAR(rhythm.values[i], c.values[i], 1e-3f) << c.what << ", juustomusta" << i + 1;
+        EXPECT_NEAR(rhythm.paintSize, c.paintSize, 1e-3f) << c.what;
+    }
 }
 
 TEST(Part54Script, RotorTurnsInEasedSteps) {
