@@ -89,7 +89,7 @@ void perforate(float2 uv, float3 normal) {
 float4 shade(Surface input, out float glow) {
     float3 normal = normalize(input.normal);
     float3 eye = normalize(cameraPosition.xyz - input.world);
-    float strength = 0.45 + 0.55 * saturate(cc7);
+    float strength = 0.55 + 0.45 * saturate(cc7);
     float3 colour = basecolor.rgb * hallLight(input.world, normal, strength);
     float rim = pow(1.0 - saturate(dot(normal, eye)), 3.0);
     glow = 0.0;
@@ -104,7 +104,8 @@ float4 shade(Surface input, out float glow) {
     } else if (style < 1.5) {
         float width = 0.06 * max(hi1, 0.5);
         float offset = (input.world.y - cc8) / width;
-        float band = exp(-offset * offset) * saturate(cc7);
+        // The band always shows where the sweep stands; cc7 brightens it and fills the wall below.
+        float band = exp(-offset * offset) * (0.3 + 0.7 * saturate(cc7)) * step(0.01, cc8);
         float filled = step(input.world.y, cc8) * 0.12 * saturate(cc7);
         colour *= 1.0 - 0.6 * seams(input.world);
         colour += bandColour * (band * 1.6 + filled * (1.0 - seams(input.world))) + rim * 0.04 + hi2 * 0.1;

@@ -160,22 +160,23 @@ void addCameras(Scene& scene) {
     addCamera(scene, "Camera06", 46,
               {{3.7f, {centre.x + 3.5f, 4.6f, centre.z - 2.5f}, {centre.x - 1.0f, 3.8f, centre.z - 10.5f}},
                {4.7f, {centre.x + 1.0f, 4.2f, centre.z - 3.5f}, {centre.x - 1.5f, 3.8f, centre.z - 10.5f}}});
-    // The long shot: an orbit at a distance while the band climbs, and later a lower one.
+    // The long shot: a high orbit while the band climbs, and later a low one rising. The inner
+    // corners reach in to radius 9.2 and stand 5.5 high: orbits stay above them or inside.
     addCamera(scene, "Camera01", 50,
-              {orbit(6.5f, 112, 11, 7.0f, 3.0f), orbit(7.75f, 100, 10.8f, 6.4f, 3.1f),
-               orbit(9.0f, 88, 10.6f, 5.8f, 3.2f), orbit(10.4f, 76, 10.4f, 5.2f, 3.3f),
-               orbit(17.7f, 262, 9.5f, 2.6f, 3.6f), orbit(19.0f, 248, 10, 3.4f, 3.6f),
-               orbit(20.3f, 234, 10.5f, 4.4f, 3.6f), orbit(21.7f, 220, 11, 5.6f, 3.5f)});
-    // Along the corners, low, rising with the band.
+              {orbit(6.5f, 112, 11, 7.0f, 3.0f), orbit(7.75f, 100, 10.8f, 6.6f, 3.1f),
+               orbit(9.0f, 88, 10.6f, 6.2f, 3.2f), orbit(10.4f, 76, 10.4f, 5.9f, 3.3f),
+               orbit(17.7f, 248, 8.4f, 2.6f, 3.6f), orbit(19.0f, 236, 8.6f, 3.4f, 3.6f),
+               orbit(20.3f, 222, 8.7f, 4.4f, 3.6f), orbit(21.7f, 208, 8.8f, 5.6f, 3.5f)});
+    // A crane between two pedestals, low to high, watching the band rise.
     addCamera(scene, "Camera04", 56,
-              {orbit(10.2f, 160, 9.5f, 1.2f, 4.0f), orbit(11.5f, 145, 9.5f, 2.0f, 4.2f),
-               orbit(12.8f, 130, 9.0f, 3.0f, 4.4f), orbit(14.1f, 115, 8.5f, 4.2f, 4.6f)});
+              {orbit(10.2f, 140, 8.6f, 1.0f, 4.0f), orbit(11.5f, 134, 8.4f, 2.2f, 4.2f),
+               orbit(12.8f, 127, 8.2f, 3.4f, 4.4f), orbit(14.1f, 120, 8.0f, 4.6f, 4.6f)});
     // Close on the drops, the rotor behind them.
     addCamera(scene, "Camera05", 44,
-              {{14.0f, aroundCentre(78, 9.5f, 2.0f), aroundCentre(90, 6.5f, 1.8f)},
-               {15.3f, aroundCentre(98, 9.2f, 2.3f), aroundCentre(110, 6.5f, 1.9f)},
-               {16.6f, aroundCentre(122, 9.0f, 2.6f), aroundCentre(135, 6.5f, 2.0f)},
-               {17.9f, aroundCentre(146, 9.0f, 2.9f), aroundCentre(150, 6.5f, 2.1f)}});
+              {{14.0f, aroundCentre(78, 8.7f, 2.2f), aroundCentre(90, 6.5f, 1.8f)},
+               {15.3f, aroundCentre(98, 8.6f, 2.4f), aroundCentre(110, 6.5f, 1.9f)},
+               {16.6f, aroundCentre(122, 8.6f, 2.7f), aroundCentre(135, 6.5f, 2.0f)},
+               {17.9f, aroundCentre(146, 8.6f, 3.0f), aroundCentre(150, 6.5f, 2.1f)}});
 }
 
 } // namespace
