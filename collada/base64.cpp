@@ -1,9 +1,12 @@
 #include "collada/base64.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 
 namespace nsDedoZudazu::nsColladaParser {
+
+static_assert(std::endian::native == std::endian::little);
 
 namespace {
 
@@ -20,50 +23,67 @@ constexpr std::array<std::uint8_t, 128> makeAlphabetTable() {
 
 constexpr std::array<std::uint8_t, 128> alphabetValue = makeAlphabetTable();
 
-// Collects decoded bytes into little-endian words, stopping when every word is filled.
-struct WordWriter {
-    unsigned char* storage;  // the words being filled
-    std::size_t count;       // words in storage
-    std::size_t written = 0; // complete words written
-    std::uint32_t word = 0;  // the bytes of the next word so far
-    int bytes = 0;           // bytes in word
+// Six-bit value of an alphabet character; characters beyond ASCII are outside the alphabet, as their
+// ANSI (UTF-8) bytes would be.
+std::uint32_t valueOf(wchar_t c) {
+    return static_cast<std::uint32_t>(c) < 128 ? alphabetValue[static_cast<std::size_t>(c)] : notInAlphabet;
+}
 
-    bool full() const { return written >= count; }
+// Decoded bytes, kept while there is room for them.
+struct ByteWriter {
+    unsigned char* storage; // the words being filled, as bytes
+    std::size_t capacity;   // bytes in storage
+    std::size_t written = 0;
+
+    bool full() const { return written >= capacity; }
     void put(std::uint32_t byte) {
-        if (full())
-            return;
-        word |= byte << (8 * bytes);
-        if (++bytes == 4)
-            flush();
+        if (!full())
+            storage[written++] = static_cast<unsigned char>(byte);
     }
-    // Writes the word being filled (its missing bytes zero) and moves on.
-    void flush() {
-        if (full())
+    void putGroup(std::uint32_t group) {
+        if (written + 3 <= capacity) {
+            storage[written] = static_cast<unsigned char>(group >> 16);
+            storage[written + 1] = static_cast<unsigned char>(group >> 8);
+            storage[written + 2] = static_cast<unsigned char>(group);
+            written += 3;
             return;
-        std::memcpy(storage + 4 * written++, &word, 4);
-        word = 0;
-        bytes = 0;
+        }
+        put(group >> 16);
+        put((group >> 8) & 0xFF);
+        put(group & 0xFF);
     }
 };
 
 } // namespace
 
+// The words are little-endian, as is every host this runs on, so the decoded bytes go to storage in
+// their order. Runs of four alphabet
+// characters take a shortcut; anything else (whitespace, "=", foreign characters) goes one by one.
 std::size_t decodeBase64Words(const wchar_t* content, void* storage, std::size_t count) {
     if (storage == nullptr || count == 0)
         return 0;
-    WordWriter out{static_cast<unsigned char*>(storage), count};
+    ByteWriter out{static_cast<unsigned char*>(storage), count * 4};
     std::uint32_t group = 0; // the alphabet values of the current group, six bits each
     int held = 0;            // alphabet characters in group
-    // Characters beyond ASCII are outside the alphabet, as their ANSI (UTF-8) bytes would be.
-    for (const wchar_t* p = content; *p != 0 && !out.full(); ++p) {
-        const auto c = static_cast<std::uint32_t>(*p);
-        if (c >= 128 || alphabetValue[c] == notInAlphabet)
+    const wchar_t* p = content;
+    while (*p != 0 && !out.full()) {
+        if (held == 0) {
+            const std::uint32_t a = valueOf(p[0]);
+            const std::uint32_t b = a == notInAlphabet ? notInAlphabet : valueOf(p[1]);
+            const std::uint32_t c = b == notInAlphabet ? notInAlphabet : valueOf(p[2]);
+            const std::uint32_t d = c == notInAlphabet ? notInAlphabet : valueOf(p[3]);
+            if (d != notInAlphabet) {
+                out.putGroup(a << 18 | b << 12 | c << 6 | d);
+                p += 4;
+                continue;
+            }
+        }
+        const std::uint32_t value = valueOf(*p++);
+        if (value == notInAlphabet)
             continue;
-        group = (group << 6) | alphabetValue[c];
+        group = (group << 6) | value;
         if (++held == 4) {
-            out.put(group >> 16);
-            out.put((group >> 8) & 0xFF);
-            out.put(group & 0xFF);
+            out.putGroup(group);
             group = 0;
             held = 0;
         }
@@ -74,11 +94,8 @@ std::size_t decodeBase64Words(const wchar_t* content, void* storage, std::size_t
     } else if (held == 2) {
         out.put(group >> 4);
     }
-    if (out.bytes > 0)
-        out.flush();
-    const std::size_t filled = out.written;
-    while (!out.full())
-        out.flush();
+    const std::size_t filled = (out.written + 3) / 4;
+    std::memset(out.storage + out.written, 0, out.capacity - out.written);
     return filled;
 }
 
