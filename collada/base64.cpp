@@ -12,8 +12,9 @@ namespace {
 
 constexpr std::uint8_t notInAlphabet = 0xFF;
 
-constexpr std::array<std::uint8_t, 128> makeAlphabetTable() {
-    std::array<std::uint8_t, 128> table{};
+// Indexed by the character; every character from 255 on looks up the last entry.
+constexpr std::array<std::uint8_t, 256> makeAlphabetTable() {
+    std::array<std::uint8_t, 256> table{};
     table.fill(notInAlphabet);
     const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     for (std::uint8_t i = 0; i < 64; ++i)
@@ -21,12 +22,13 @@ constexpr std::array<std::uint8_t, 128> makeAlphabetTable() {
     return table;
 }
 
-constexpr std::array<std::uint8_t, 128> alphabetValue = makeAlphabetTable();
+constexpr std::array<std::uint8_t, 256> alphabetValue = makeAlphabetTable();
 
-// Six-bit value of an alphabet character; characters beyond ASCII are outside the alphabet, as their
-// ANSI (UTF-8) bytes would be.
+// Six-bit value of an alphabet character, notInAlphabet for any other; characters beyond ASCII are
+// outside the alphabet, as their ANSI (UTF-8) bytes would be.
 std::uint32_t valueOf(wchar_t c) {
-    return static_cast<std::uint32_t>(c) < 128 ? alphabetValue[static_cast<std::size_t>(c)] : notInAlphabet;
+    const auto code = static_cast<std::uint32_t>(c);
+    return alphabetValue[code < 255 ? code : 255];
 }
 
 // Decoded bytes, kept while there is room for them.
@@ -41,24 +43,46 @@ struct ByteWriter {
             storage[written++] = static_cast<unsigned char>(byte);
     }
     void putGroup(std::uint32_t group) {
-        if (written + 3 <= capacity) {
-            storage[written] = static_cast<unsigned char>(group >> 16);
-            storage[written + 1] = static_cast<unsigned char>(group >> 8);
-            storage[written + 2] = static_cast<unsigned char>(group);
-            written += 3;
-            return;
-        }
         put(group >> 16);
         put((group >> 8) & 0xFF);
         put(group & 0xFF);
     }
 };
 
+// Whole groups of four alphabet characters while their three bytes fit: the run between line breaks
+// of an encoded array. Stops before anything else; the zero terminator is outside the alphabet, so no
+// character past it is read.
+const wchar_t* decodeRun(const wchar_t* p, ByteWriter& out) {
+    unsigned char* bytes = out.storage + out.written;
+    unsigned char* const last = out.storage + out.capacity - 3; // capacity is at least one word
+    while (bytes <= last) {
+        const std::uint32_t a = valueOf(p[0]);
+        if (a == notInAlphabet)
+            break;
+        const std::uint32_t b = valueOf(p[1]);
+        if (b == notInAlphabet)
+            break;
+        const std::uint32_t c = valueOf(p[2]);
+        if (c == notInAlphabet)
+            break;
+        const std::uint32_t d = valueOf(p[3]);
+        if (d == notInAlphabet)
+            break;
+        const std::uint32_t group = a << 18 | b << 12 | c << 6 | d;
+        bytes[0] = static_cast<unsigned char>(group >> 16);
+        bytes[1] = static_cast<unsigned char>(group >> 8);
+        bytes[2] = static_cast<unsigned char>(group);
+        bytes += 3;
+        p += 4;
+    }
+    out.written = static_cast<std::size_t>(bytes - out.storage);
+    return p;
+}
+
 } // namespace
 
 // The words are little-endian, as is every host this runs on, so the decoded bytes go to storage in
-// their order. Runs of four alphabet
-// characters take a shortcut; anything else (whitespace, "=", foreign characters) goes one by one.
+// their order.
 std::size_t decodeBase64Words(const wchar_t* content, void* storage, std::size_t count) {
     if (storage == nullptr || count == 0)
         return 0;
@@ -67,17 +91,10 @@ std::size_t decodeBase64Words(const wchar_t* content, void* storage, std::size_t
     int held = 0;            // alphabet characters in group
     const wchar_t* p = content;
     while (*p != 0 && !out.full()) {
-        if (held == 0) {
-            const std::uint32_t a = valueOf(p[0]);
-            const std::uint32_t b = a == notInAlphabet ? notInAlphabet : valueOf(p[1]);
-            const std::uint32_t c = b == notInAlphabet ? notInAlphabet : valueOf(p[2]);
-            const std::uint32_t d = c == notInAlphabet ? notInAlphabet : valueOf(p[3]);
-            if (d != notInAlphabet) {
-                out.putGroup(a << 18 | b << 12 | c << 6 | d);
-                p += 4;
-                continue;
-            }
-        }
+        if (held == 0)
+            p = decodeRun(p, out);
+        if (*p == 0 || out.full())
+            break;
         const std::uint32_t value = valueOf(*p++);
         if (value == notInAlphabet)
             continue;

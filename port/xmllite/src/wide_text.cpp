@@ -5,6 +5,8 @@
 #include <cstring>
 #include <new>
 
+#include <sys/mman.h>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -34,6 +36,39 @@ std::size_t plainBytes(const char* p, std::size_t n, wchar_t* out, char stopA, c
     return i;
 }
 
+constexpr std::size_t mappedFromBytes = std::size_t{2} << 20;
+
+bool isMapped(std::size_t bytes) {
+    return bytes >= mappedFromBytes;
+}
+
+void* mapHuge(std::size_t bytes) {
+    void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        return nullptr;
+    madvise(mapped, bytes, MADV_HUGEPAGE); // only advice: without huge pages it is ordinary memory
+    return mapped;
+}
+
+// Storage of newBytes holding the first usedBytes of old (oldBytes long); null when memory ran out.
+void* resize(void* old, std::size_t oldBytes, std::size_t usedBytes, std::size_t newBytes) {
+    if (!isMapped(newBytes))
+        return std::realloc(old, newBytes);
+    if (isMapped(oldBytes)) {
+        void* moved = mremap(old, oldBytes, newBytes, MREMAP_MAYMOVE);
+        if (moved == MAP_FAILED)
+            return nullptr;
+        madvise(moved, newBytes, MADV_HUGEPAGE);
+        return moved;
+    }
+    void* mapped = mapHuge(newBytes);
+    if (mapped != nullptr && usedBytes != 0)
+        std::memcpy(mapped, old, usedBytes);
+    if (mapped != nullptr)
+        std::free(old);
+    return mapped;
+}
+
 } // namespace
 
 wchar_t* WideText::reserve(std::size_t extra) {
@@ -42,7 +77,8 @@ wchar_t* WideText::reserve(std::size_t extra) {
         std::size_t capacity = capacity_ < 256 ? 256 : capacity_;
         while (capacity < needed)
             capacity *= 2;
-        void* grown = std::realloc(storage_, capacity * sizeof(wchar_t));
+        void* grown = resize(storage_, capacity_ * sizeof(wchar_t), size_ * sizeof(wchar_t),
+                             capacity * sizeof(wchar_t));
         if (grown == nullptr)
             throw std::bad_alloc();
         storage_ = static_cast<wchar_t*>(grown);
@@ -52,7 +88,10 @@ wchar_t* WideText::reserve(std::size_t extra) {
 }
 
 void WideText::release() {
-    std::free(storage_);
+    if (isMapped(capacity_ * sizeof(wchar_t)))
+        munmap(storage_, capacity_ * sizeof(wchar_t));
+    else
+        std::free(storage_);
     storage_ = nullptr;
     capacity_ = size_ = 0;
 }

@@ -6,8 +6,9 @@
 namespace xmllite {
 
 // A growing wide text whose storage is kept for the next one: values of several megabytes (number
-// arrays) are converted without reallocating each time. Storage grows with realloc, which moves large
-// blocks by remapping their pages instead of copying them.
+// arrays) are converted without reallocating each time. Small storage comes from malloc; from 2 MiB on
+// it is mapped directly, marked for transparent huge pages (tens of megabytes then cost a few page
+// faults instead of thousands) and grown by remapping, never by copying.
 class WideText {
 public:
     WideText() = default;
@@ -20,7 +21,6 @@ public:
     wchar_t* reserve(std::size_t extra);
     void push(wchar_t c) { *reserve(1) = c, ++size_; }
     void grow(std::size_t count) { size_ += count; }
-    void truncate(std::size_t size) { size_ = size; }
     // The text, zero-terminated.
     const wchar_t* text() {
         *reserve(0) = 0;
@@ -31,7 +31,7 @@ public:
     void release();
 
 private:
-    wchar_t* storage_ = nullptr; // capacity_ characters (malloc), uninitialised beyond size_
+    wchar_t* storage_ = nullptr; // capacity_ characters, uninitialised beyond size_
     std::size_t capacity_ = 0;
     std::size_t size_ = 0;
 };
