@@ -80,6 +80,8 @@ int Part54::init(int widthPixels, int heightPixels, float displayAspect, IDirect
     if (cubeTexture != nullptr)
         for (int face = 0; face < 6; ++face)
             cubeTexture->GetCubeMapSurface(static_cast<D3DCUBEMAP_FACES>(face), 0, &cubeFaces[face]);
+    // Without its effect the pass draws nothing but the cleared target; the part goes on.
+    occlusion.init(device);
 
     bindPaintHolders();
     detachNode(&sceneA, L"pinta-node");
@@ -178,6 +180,9 @@ void Part54::render(FrameContext& context) {
 
     sceneA.draw(t, 0.0f, camera.projection, camera.view, eye, &camera.depthRange, context.tint, 0);
     drawPaintCopies(context, t, eye);
+    device->EndScene();
+    occlusion.render(&context, camera.view, camera.projection, camera.fovDeg, aspect, camera.zNear,
+                     camera.zFar);
 }
 
 void Part54::renderCubeFaces(FrameContext& context, float t, const D3DXVECTOR3& centre) {

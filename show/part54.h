@@ -8,6 +8,7 @@
 
 #include "collada/colladaparser.h"
 #include "collada/scene.h"
+#include "effects/after_effect.h"
 
 #include <array>
 
@@ -55,6 +56,7 @@ private:
     nsDedoZudazu::nsColladaLoader::CLScene sceneA; // "kulmat17.DAE.2.dae.2.dae": the hall
     nsDedoZudazu::nsColladaParser::ColladaParser parserB;
     nsDedoZudazu::nsColladaLoader::CLScene sceneB; // "kulmat2_pinta.DAE": only its paint is drawn
+    AfterEffect occlusion;                         // closes every frame into frame target 0
     IDirect3DCubeTexture9* cubeTexture = nullptr;  // Util's environment cube, not owned
     std::array<IDirect3DSurface9*, 6> cubeFaces{}; // its level-0 faces, one reference each
     IDirect3DSurface9* cubeDepth = nullptr;        // Util's 512 depth-stencil, not owned

@@ -21,14 +21,18 @@ Part54Frames::~Part54Frames() {
         depthStencil->Release();
 }
 
-HRESULT Part54Frames::renderAt(float beat) {
+void Part54Frames::updateAt(float beat) {
     frame.beats = beat;
     frame.seconds = beat * 60.0f / 128.0f;
     frame.deltaSeconds = 1.0f / 60.0f;
     frame.deltaBeats = frame.deltaSeconds * 128.0f / 60.0f;
-    IDirect3DDevice9* d = device();
-    d->SetRenderTarget(0, frame.targets[0]);
+    device()->SetRenderTarget(0, frame.targets[0]);
     part.update(frame);
+}
+
+HRESULT Part54Frames::renderAt(float beat) {
+    updateAt(beat);
+    IDirect3DDevice9* d = device();
     d->SetDepthStencilSurface(depthStencil);
     d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
     d->BeginScene();

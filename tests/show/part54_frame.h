@@ -18,6 +18,8 @@ public:
     Part54Frames& operator=(const Part54Frames&) = delete;
 
     bool ready() const { return app.initCode == 0 && initCode == 0 && depthStencil != nullptr; }
+    // The part's update at that show beat, after the director has bound frame target 0.
+    void updateAt(float beat);
     // Updates and renders the part at that show beat; the result of ending the scene it left begun.
     HRESULT renderAt(float beat);
     FrameContext& context() { return frame; }

@@ -10,11 +10,12 @@ TEST(Part54WithoutDocuments, InitSucceedsAndFramesSkipWhatIsMissing) {
     ASSERT_EQ(frames.initCode, 0);
     ASSERT_TRUE(frames.ready());
     for (float beat : {218.0f, 232.0f, 250.0f, 263.9f}) {
-        EXPECT_EQ(frames.renderAt(beat), D3D_OK) << "a scene is left begun at beat " << beat;
+        frames.updateAt(beat);
         IDirect3DSurface9* bound = nullptr;
         frames.device()->GetRenderTarget(0, &bound);
         EXPECT_EQ(bound, frames.context().targets[1]) << beat;
         if (bound != nullptr)
             bound->Release();
+        EXPECT_EQ(frames.renderAt(beat), D3D_OK) << "a scene is left begun at beat " << beat;
     }
 }

@@ -1,5 +1,5 @@
 // The corner hall rendered by the real part on the off-screen device: the targets it binds and
-// restores, the picture at every camera, and the environment cube it captures around the rotor.
+// restores, the pictures at every camera, and the environment cube it captures around the rotor.
 
 #include "part54_frame.h"
 
@@ -45,11 +45,16 @@ IDirect3DSurface9* boundTarget(IDirect3DDevice9* device, DWORD index) {
 
 } // namespace
 
-TEST_F(Part54OnDevice, BindsTheFrameTargetsAndLeavesThemBoundAfterTheCubePass) {
-    ASSERT_EQ(frames->renderAt(235.0f), D3D_OK) << "render leaves a scene begun for the director to end";
+TEST_F(Part54OnDevice, BindsTheFrameTargetsForTheClearAndEndsOnTheOcclusionPass) {
     IDirect3DDevice9* device = frames->device();
+    frames->updateAt(235.0f);
     for (DWORD i = 0; i < 3; ++i)
         EXPECT_EQ(boundTarget(device, i), frames->context().targets[i + 1]) << "render target " << i;
+
+    ASSERT_EQ(frames->renderAt(235.0f), D3D_OK) << "render leaves a scene begun for the director to end";
+    EXPECT_EQ(boundTarget(device, 0), frames->context().targets[0]) << "the occlusion pass writes target 0";
+    EXPECT_EQ(boundTarget(device, 1), nullptr);
+    EXPECT_EQ(boundTarget(device, 2), nullptr);
     IDirect3DSurface9* depth = nullptr;
     device->GetDepthStencilSurface(&depth);
     EXPECT_EQ(depth, frames->depth()) << "the picture depth-stencil is restored after the cube faces";
@@ -57,13 +62,15 @@ TEST_F(Part54OnDevice, BindsTheFrameTargetsAndLeavesThemBoundAfterTheCubePass) {
         depth->Release();
 }
 
-TEST_F(Part54OnDevice, EveryCameraShowsTheHallInAllThreeTargets) {
+TEST_F(Part54OnDevice, EveryCameraShowsTheHallInEveryTarget) {
     // One beat inside each camera's stretch: the three flashes and the four shots of the long span.
     for (float beat : {219.0f, 223.0f, 227.0f, 236.0f, 244.0f, 252.0f, 260.0f}) {
         ASSERT_EQ(frames->renderAt(beat), D3D_OK);
+        const std::vector<std::uint8_t> picture = frames->target(0);
         const std::vector<std::uint8_t> colour = frames->target(1);
         const std::vector<std::uint8_t> normal = frames->target(2);
         const std::vector<std::uint8_t> depth = frames->target(3);
+        EXPECT_GT(litShare(picture, frames->width(), frames->height()), 0.4f) << "shaded at beat " << beat;
         EXPECT_GT(litShare(colour, frames->width(), frames->height()), 0.4f) << "colour at beat " << beat;
         EXPECT_GT(litShare(normal, frames->width(), frames->height()), 0.4f) << "normals at beat " << beat;
         EXPECT_GT(litShare(depth, frames->width(), frames->height()), 0.4f) << "depth at beat " << beat;
