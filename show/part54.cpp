@@ -2,6 +2,9 @@
 
 #include "material_value.h"
 #include "part54_script.h"
+#include "particle_settings.h"
+
+#include "assets/resource_manager.h"
 
 #include "collada/material_elements.h"
 #include "platform/util.h"
@@ -19,6 +22,7 @@ using nsDedoZudazu::nsColladaParser::CPParameterFloat4;
 namespace {
 
 constexpr float cubeFieldOfView = 1.5707964f;
+constexpr std::uint32_t particleCount = 4096;
 
 // Where the rotor stands; its turn is applied before the offset.
 const D3DXVECTOR3 rotorOffset(0.139133f, 3.66031f, 11.733f);
@@ -73,6 +77,7 @@ int Part54::init(int widthPixels, int heightPixels, float displayAspect, IDirect
     D3DXMatrixIdentity(&camera.projection);
     loadScene(parserA, sceneA, L"kulmat17.DAE.2.dae.2.dae");
     loadScene(parserB, sceneB, L"kulmat2_pinta.DAE");
+    createParticles();
 
     Util* util = Util::instance();
     cubeTexture = util->cubeColourTarget();
@@ -93,6 +98,17 @@ int Part54::init(int widthPixels, int heightPixels, float displayAspect, IDirect
     lookUpHandles();
     rotor = nodeOf(sceneA.findEntry(L"Dummy01-node"));
     return 0;
+}
+
+// A system that fails its init draws nothing; the part goes on without it.
+void Part54::createParticles() {
+    dust.init(device, particleCount, 1);
+    applyStandardParticleSettings(dust);
+    flakes.init(device, particleCount, 0);
+    applyStandardParticleSettings(flakes);
+    IDirect3DBaseTexture9* flakeTexture = nullptr;
+    if (ResourceManager::instance()->loadTexture(L"transparency.png", &flakeTexture))
+        flakes.setTexture(flakeTexture);
 }
 
 void Part54::bindPaintHolders() {
@@ -180,6 +196,7 @@ void Part54::render(FrameContext& context) {
 
     sceneA.draw(t, 0.0f, camera.projection, camera.view, eye, &camera.depthRange, context.tint, 0);
     drawPaintCopies(context, t, eye);
+    drawParticles(context, eye);
     device->EndScene();
     occlusion.render(&context, camera.view, camera.projection, camera.fovDeg, aspect, camera.zNear,
                      camera.zFar);
@@ -222,6 +239,15 @@ void Part54::renderCubeFaces(FrameContext& context, float t, const D3DXVECTOR3& 
     if (savedDepth != nullptr)
         savedDepth->Release();
     device->BeginScene();
+}
+
+void Part54::drawParticles(const FrameContext& context, const D3DXVECTOR4& eye) {
+    const D3DXMATRIX world = identityMatrix();
+    dust.setSystemSize(20.0f, 30.0f, 20.0f, 0.0f);
+    dust.render(&context, &camera.projection, &camera.view, &world, &eye,
+                D3DXVECTOR4(23.0f, 21.0f, 0.125f, 30.0f));
+    flakes.render(&context, &camera.projection, &camera.view, &world, &eye,
+                  D3DXVECTOR4(39.0f, 30.0f, 3.9f, 0.0f));
 }
 
 void Part54::drawPaintCopies(const FrameContext& context, float t, const D3DXVECTOR4& eye) {

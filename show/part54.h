@@ -9,6 +9,7 @@
 #include "collada/colladaparser.h"
 #include "collada/scene.h"
 #include "effects/after_effect.h"
+#include "effects/new2_particle_system.h"
 
 #include <array>
 
@@ -46,16 +47,20 @@ private:
             rhythm{}; // "juustomusta1…6"/"negvalue"
     };
 
+    void createParticles();
     void lookUpHandles();
     void bindPaintHolders();
     void writeMaterialValues(const FrameContext& context, float e);
     void renderCubeFaces(FrameContext& context, float t, const D3DXVECTOR3& centre);
     void drawPaintCopies(const FrameContext& context, float t, const D3DXVECTOR4& eye);
+    void drawParticles(const FrameContext& context, const D3DXVECTOR4& eye);
 
     nsDedoZudazu::nsColladaParser::ColladaParser parserA;
     nsDedoZudazu::nsColladaLoader::CLScene sceneA; // "kulmat17.DAE.2.dae.2.dae": the hall
     nsDedoZudazu::nsColladaParser::ColladaParser parserB;
     nsDedoZudazu::nsColladaLoader::CLScene sceneB; // "kulmat2_pinta.DAE": only its paint is drawn
+    New2ParticleSystem dust;                       // type 1, untextured
+    New2ParticleSystem flakes;                     // type 0, "transparency.png"
     AfterEffect occlusion;                         // closes every frame into frame target 0
     IDirect3DCubeTexture9* cubeTexture = nullptr;  // Util's environment cube, not owned
     std::array<IDirect3DSurface9*, 6> cubeFaces{}; // its level-0 faces, one reference each
