@@ -24,6 +24,7 @@ public:
     HRESULT renderAt(float beat);
     FrameContext& context() { return frame; }
     IDirect3DDevice9* device() const { return app.app->direct3dDevice(); }
+    DemoApp& demo() const { return *app.app; }
     IDirect3DSurface9* depth() const { return depthStencil; }
     UINT width() const { return size.Width; }
     UINT height() const { return size.Height; }
