@@ -1,6 +1,7 @@
 #include "part54.h"
 
-#include "material_value.h"
+#include "cube_faces.h"
+#include "float_param.h"
 #include "part54_script.h"
 #include "particle_settings.h"
 
@@ -27,15 +28,11 @@ constexpr std::uint32_t particleCount = 4096;
 // Where the rotor stands; its turn is applied before the offset.
 const D3DXVECTOR3 rotorOffset(0.139133f, 3.66031f, 11.733f);
 
-// The environment cube's faces in the device's order: where each looks and which way is up.
-struct CubeFace {
-    D3DXVECTOR3 at;
-    D3DXVECTOR3 up;
-};
-const CubeFace cubeFaceViews[6] = {
-    {{1, 0, 0}, {0, 1, 0}},   {{-1, 0, 0}, {0, 1, 0}}, {{0, 1, 0}, {0, 0, 1}},
-    {{0, -1, 0}, {0, 0, -1}}, {{0, 0, -1}, {0, 1, 0}}, {{0, 0, 1}, {0, 1, 0}},
-};
+// A missing parameter is skipped.
+void writeFloat(CPParameterFloat* parameter, float value) {
+    if (parameter != nullptr)
+        parameter->setValue(value);
+}
 
 CLNode* nodeOf(CLReferenceObject* entry) {
     return entry != nullptr && entry->kind == CLReferenceObject::visualSceneNode
@@ -59,7 +56,7 @@ D3DXMATRIX identityMatrix() {
 } // namespace
 
 Part54::~Part54() {
-    for (IDirect3DSurface9*& face : cubeFaces)
+    for (IDirect3DSurface9*& face : cubeFaceSurfaces)
         if (face != nullptr)
             face->Release();
     sceneA.release();
@@ -73,8 +70,6 @@ Part54::~Part54() {
 int Part54::init(int widthPixels, int heightPixels, float displayAspect, IDirect3DDevice9* renderDevice,
                  float beatsPerMinute) {
     Effect::init(widthPixels, heightPixels, displayAspect, renderDevice, beatsPerMinute);
-    D3DXMatrixIdentity(&camera.view);
-    D3DXMatrixIdentity(&camera.projection);
     loadScene(parserA, sceneA, L"kulmat17.DAE.2.dae.2.dae");
     loadScene(parserB, sceneB, L"kulmat2_pinta.DAE");
     createParticles();
@@ -83,8 +78,8 @@ int Part54::init(int widthPixels, int heightPixels, float displayAspect, IDirect
     cubeTexture = util->cubeColourTarget();
     cubeDepth = util->depthSurface512();
     if (cubeTexture != nullptr)
-        for (int face = 0; face < 6; ++face)
-            cubeTexture->GetCubeMapSurface(static_cast<D3DCUBEMAP_FACES>(face), 0, &cubeFaces[face]);
+        for (std::size_t i = 0; i < cubeFaceSurfaces.size(); ++i)
+            cubeTexture->GetCubeMapSurface(cubeFaces[i].face, 0, &cubeFaceSurfaces[i]);
     // Without its effect the pass draws nothing but the cleared target; the part goes on.
     occlusion.init(device);
 
@@ -127,18 +122,18 @@ void Part54::bindPaintHolders() {
 }
 
 void Part54::lookUpHandles() {
-    handles.tintCc1 = sceneA.findMaterialParam(L"_0_-_Default", L"cc1");
-    handles.defaultCc7 = sceneA.findMaterialParam(L"_1_-_Default1", L"cc7");
-    handles.insideCc7 = sceneA.findMaterialParam(L"otusmatinside", L"cc7");
-    handles.defaultCc8 = sceneA.findMaterialParam(L"_1_-_Default1", L"cc8");
-    handles.growCc1 = sceneA.findMaterialParam(L"_5_-_Default", L"cc1");
-    handles.growMax = sceneA.findMaterialParam(L"_5_-_Default", L"growmax");
-    handles.defaultHi1 = sceneA.findMaterialParam(L"_1_-_Default1", L"hi1");
-    handles.defaultHi2 = sceneA.findMaterialParam(L"_1_-_Default1", L"hi2");
+    handles.tintCc1 = findFloatParam(sceneA, L"_0_-_Default", L"cc1");
+    handles.defaultCc7 = findFloatParam(sceneA, L"_1_-_Default1", L"cc7");
+    handles.insideCc7 = findFloatParam(sceneA, L"otusmatinside", L"cc7");
+    handles.defaultCc8 = findFloatParam(sceneA, L"_1_-_Default1", L"cc8");
+    handles.growCc1 = findFloatParam(sceneA, L"_5_-_Default", L"cc1");
+    handles.growMax = findFloatParam(sceneA, L"_5_-_Default", L"growmax");
+    handles.defaultHi1 = findFloatParam(sceneA, L"_1_-_Default1", L"hi1");
+    handles.defaultHi2 = findFloatParam(sceneA, L"_1_-_Default1", L"hi2");
     const wchar_t* rhythmNames[6] = {L"juustomusta1", L"juustomusta2", L"juustomusta3",
                                      L"juustomusta4", L"juustomusta5", L"juustomusta6"};
     for (std::size_t i = 0; i < handles.rhythm.size(); ++i)
-        handles.rhythm[i] = sceneA.findMaterialParam(rhythmNames[i], L"negvalue");
+        handles.rhythm[i] = findFloatParam(sceneA, rhythmNames[i], L"negvalue");
 }
 
 void Part54::update(FrameContext& context) {
@@ -163,31 +158,31 @@ void Part54::update(FrameContext& context) {
 
 void Part54::writeMaterialValues(const FrameContext& context, float e) {
     const part54::MaterialValues values = part54::materialValues(e);
-    writeMaterialValue(handles.defaultCc7, values.defaultCc7);
-    writeMaterialValue(handles.insideCc7, values.insideCc7);
-    writeMaterialValue(handles.defaultCc8, values.defaultCc8);
+    writeFloat(handles.defaultCc7, values.defaultCc7);
+    writeFloat(handles.insideCc7, values.insideCc7);
+    writeFloat(handles.defaultCc8, values.defaultCc8);
     const part54::Rhythm rhythm = part54::rhythmAt(e);
     if (rhythm.written)
         for (std::size_t i = 0; i < handles.rhythm.size(); ++i)
-            writeMaterialValue(handles.rhythm[i], rhythm.values[i]);
+            writeFloat(handles.rhythm[i], rhythm.values[i]);
     if (sizeHolder != nullptr)
         sizeHolder->setValue(rhythm.paintSize);
-    writeMaterialValue(handles.tintCc1, context.tint.x);
-    writeMaterialValue(handles.growCc1, 0.68f);
-    writeMaterialValue(handles.growMax, 0.0f);
-    writeMaterialValue(handles.defaultHi1, 3.0f);
-    writeMaterialValue(handles.defaultHi2, context.tint.w);
+    writeFloat(handles.tintCc1, context.tint.x);
+    writeFloat(handles.growCc1, 0.68f);
+    writeFloat(handles.growMax, 0.0f);
+    writeFloat(handles.defaultHi1, 3.0f);
+    writeFloat(handles.defaultHi2, context.tint.w);
 }
 
 void Part54::render(FrameContext& context) {
     const float e = localBeat(context);
     const float t = localSeconds(context);
-    camera.fovDeg = 0.0f;
+    camera.fovDegrees = 0.0f;
     camera.zNear = 0.001f;
     camera.zFar = 1000.0f;
     camera.depthRange = 1.0f;
     const part54::CameraNames names = part54::cameraAt(e);
-    applyPartCamera(sceneA, names.node, names.camera, aspect, camera);
+    updatePartCamera(&sceneA, names.node, names.camera, aspect, camera);
     const D3DXVECTOR4 eye(camera.position.x, camera.position.y, camera.position.z, 1.0f);
 
     CLNode* dummy = nodeOf(sceneA.findEntry(L"Dummy01-node"));
@@ -198,7 +193,7 @@ void Part54::render(FrameContext& context) {
     drawPaintCopies(context, t, eye);
     drawParticles(context, eye);
     device->EndScene();
-    occlusion.render(&context, camera.view, camera.projection, camera.fovDeg, aspect, camera.zNear,
+    occlusion.render(&context, camera.view, camera.projection, camera.fovDegrees, aspect, camera.zNear,
                      camera.zFar);
 }
 
@@ -220,13 +215,15 @@ void Part54::renderCubeFaces(FrameContext& context, float t, const D3DXVECTOR3& 
     const D3DXVECTOR3 origin(0.0f, 0.0f, 0.0f);
     const D3DXVECTOR4 centrePosition(centre.x, centre.y, centre.z, 0.0f);
     const float noClipDistance = 0.0f;
-    for (std::size_t i = 0; i < cubeFaces.size(); ++i) {
-        if (cubeFaces[i] == nullptr)
+    for (std::size_t i = 0; i < cubeFaceSurfaces.size(); ++i) {
+        if (cubeFaceSurfaces[i] == nullptr)
             continue;
+        const D3DXVECTOR3 at(cubeFaces[i].at[0], cubeFaces[i].at[1], cubeFaces[i].at[2]);
+        const D3DXVECTOR3 up(cubeFaces[i].up[0], cubeFaces[i].up[1], cubeFaces[i].up[2]);
         D3DXMATRIX look, view;
-        D3DXMatrixLookAtRH(&look, &origin, &cubeFaceViews[i].at, &cubeFaceViews[i].up);
+        D3DXMatrixLookAtRH(&look, &origin, &at, &up);
         D3DXMatrixMultiply(&view, &toCentre, &look);
-        device->SetRenderTarget(0, cubeFaces[i]);
+        device->SetRenderTarget(0, cubeFaceSurfaces[i]);
         device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
         device->BeginScene();
         rotor->draw(t, identityMatrix(), faceProjection, view, centrePosition, &noClipDistance, 1);

@@ -16,7 +16,6 @@
 namespace nsDedoZudazu::nsColladaParser {
 class CPParameterFloat;
 class CPParameterFloat4;
-class CPParameterNode;
 } // namespace nsDedoZudazu::nsColladaParser
 
 namespace VAREVOZAZ::EFFECT {
@@ -34,17 +33,17 @@ public:
 
 private:
     // The material parameters the script writes; any may be absent.
+    using FloatParam = nsDedoZudazu::nsColladaParser::CPParameterFloat;
     struct Handles {
-        nsDedoZudazu::nsColladaParser::CPParameterNode* tintCc1 = nullptr;    // "_0_-_Default"/"cc1"
-        nsDedoZudazu::nsColladaParser::CPParameterNode* defaultCc7 = nullptr; // "_1_-_Default1"/"cc7"
-        nsDedoZudazu::nsColladaParser::CPParameterNode* insideCc7 = nullptr;  // "otusmatinside"/"cc7"
-        nsDedoZudazu::nsColladaParser::CPParameterNode* defaultCc8 = nullptr; // "_1_-_Default1"/"cc8"
-        nsDedoZudazu::nsColladaParser::CPParameterNode* growCc1 = nullptr;    // "_5_-_Default"/"cc1"
-        nsDedoZudazu::nsColladaParser::CPParameterNode* growMax = nullptr;    // "_5_-_Default"/"growmax"
-        nsDedoZudazu::nsColladaParser::CPParameterNode* defaultHi1 = nullptr; // "_1_-_Default1"/"hi1"
-        nsDedoZudazu::nsColladaParser::CPParameterNode* defaultHi2 = nullptr; // "_1_-_Default1"/"hi2"
-        std::array<nsDedoZudazu::nsColladaParser::CPParameterNode*, 6>
-            rhythm{}; // "juustomusta1…6"/"negvalue"
+        FloatParam* tintCc1 = nullptr;       // "_0_-_Default"/"cc1"
+        FloatParam* defaultCc7 = nullptr;    // "_1_-_Default1"/"cc7"
+        FloatParam* insideCc7 = nullptr;     // "otusmatinside"/"cc7"
+        FloatParam* defaultCc8 = nullptr;    // "_1_-_Default1"/"cc8"
+        FloatParam* growCc1 = nullptr;       // "_5_-_Default"/"cc1"
+        FloatParam* growMax = nullptr;       // "_5_-_Default"/"growmax"
+        FloatParam* defaultHi1 = nullptr;    // "_1_-_Default1"/"hi1"
+        FloatParam* defaultHi2 = nullptr;    // "_1_-_Default1"/"hi2"
+        std::array<FloatParam*, 6> rhythm{}; // "juustomusta1…6"/"negvalue"
     };
 
     void createParticles();
@@ -58,13 +57,13 @@ private:
     nsDedoZudazu::nsColladaParser::ColladaParser parserA;
     nsDedoZudazu::nsColladaLoader::CLScene sceneA; // "kulmat17.DAE.2.dae.2.dae": the hall
     nsDedoZudazu::nsColladaParser::ColladaParser parserB;
-    nsDedoZudazu::nsColladaLoader::CLScene sceneB; // "kulmat2_pinta.DAE": only its paint is drawn
-    New2ParticleSystem dust;                       // type 1, untextured
-    New2ParticleSystem flakes;                     // type 0, "transparency.png"
-    AfterEffect occlusion;                         // closes every frame into frame target 0
-    IDirect3DCubeTexture9* cubeTexture = nullptr;  // Util's environment cube, not owned
-    std::array<IDirect3DSurface9*, 6> cubeFaces{}; // its level-0 faces, one reference each
-    IDirect3DSurface9* cubeDepth = nullptr;        // Util's 512 depth-stencil, not owned
+    nsDedoZudazu::nsColladaLoader::CLScene sceneB;        // "kulmat2_pinta.DAE": only its paint is drawn
+    New2ParticleSystem dust;                              // type 1, untextured
+    New2ParticleSystem flakes;                            // type 0, "transparency.png"
+    AfterEffect occlusion;                                // closes every frame into frame target 0
+    IDirect3DCubeTexture9* cubeTexture = nullptr;         // Util's environment cube, not owned
+    std::array<IDirect3DSurface9*, 6> cubeFaceSurfaces{}; // its level-0 faces, one reference each
+    IDirect3DSurface9* cubeDepth = nullptr;               // Util's 512 depth-stencil, not owned
     nsDedoZudazu::nsColladaParser::CPParameterFloat4* glowHolder = nullptr;        // "glowPos" of "pintamat"
     nsDedoZudazu::nsColladaParser::CPParameterFloat* sizeHolder = nullptr;         // "koko" of "pintamat"
     nsDedoZudazu::nsColladaLoader::CLReferenceObject* paintEntry = nullptr;        // "pinta-node" of scene B

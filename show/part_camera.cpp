@@ -7,15 +7,20 @@ namespace VAREVOZAZ::EFFECT {
 using nsDedoZudazu::nsColladaLoader::CLReferenceCameraObject;
 using nsDedoZudazu::nsColladaLoader::CLReferenceObject;
 
-void applyPartCamera(nsDedoZudazu::nsColladaLoader::CLScene& scene, const wchar_t* nodeId,
-                     const wchar_t* cameraId, float aspect, PartCamera& camera) {
-    sceneCameraMatrices(&scene, nodeId, cameraId, aspect, &camera.view, &camera.projection, &camera.position,
+PartCamera::PartCamera() {
+    D3DXMatrixIdentity(&view);
+    D3DXMatrixIdentity(&projection);
+}
+
+void updatePartCamera(nsDedoZudazu::nsColladaLoader::CLScene* scene, const wchar_t* nodeId,
+                      const wchar_t* cameraId, float aspect, PartCamera& camera) {
+    sceneCameraMatrices(scene, nodeId, cameraId, aspect, &camera.view, &camera.projection, &camera.position,
                         &camera.depthRange);
-    CLReferenceObject* entry = scene.findEntry(cameraId);
+    CLReferenceObject* entry = scene->findEntry(cameraId);
     if (entry == nullptr || entry->kind != CLReferenceObject::camera)
         return;
     D3DXMATRIX unused;
-    static_cast<CLReferenceCameraObject*>(entry)->projection(&unused, &camera.fovDeg, &camera.zNear,
+    static_cast<CLReferenceCameraObject*>(entry)->projection(&unused, &camera.fovDegrees, &camera.zNear,
                                                              &camera.zFar);
 }
 

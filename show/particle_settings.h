@@ -1,5 +1,5 @@
 #pragma once
-// The settings every part gives a particle system it creates, before its own changes.
+// The settings every part gives a particle system before its own changes.
 
 namespace VAREVOZAZ {
 class New2ParticleSystem;
