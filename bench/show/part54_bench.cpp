@@ -3,11 +3,9 @@
 // its peer, the frame director's own frame of post-processing and present over cleared targets. The
 // ratio is printed at the end.
 
+#include "bench/common/frame_timing.h"
 #include "tests/show/part54_frame.h"
 
-#include <benchmark/benchmark.h>
-
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -33,39 +31,19 @@ Part54Frames& frames() {
 double partFrameSeconds = 0.0;
 double directorFrameSeconds = 0.0;
 
-// Reads one pixel of the surface back so that the frame's GPU work is inside the measurement.
-void finish(IDirect3DSurface9* surface) {
-    D3DLOCKED_RECT locked{};
-    const RECT onePixel{0, 0, 1, 1};
-    if (FAILED(surface->LockRect(&locked, &onePixel, D3DLOCK_READONLY)))
-        std::abort();
-    surface->UnlockRect();
-}
-
-template <typename Frame>
-void measure(benchmark::State& state, double& perFrame, Frame frame) {
-    frames(); // start-up and warm-up stay outside the measurement
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state)
-        frame();
-    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-    perFrame = spent.count() / static_cast<double>(state.iterations());
-}
-
 void BM_Part54Frame(benchmark::State& state) {
+    Part54Frames& hall = frames(); // start-up and warm-up stay outside the measurement
     float beat = 240.0f;
-    measure(state, partFrameSeconds, [&beat] {
-        frames().renderAt(beat);
-        finish(frames().context().targets[0]);
+    measureRuns(state, partFrameSeconds, hall.context().targets[0], [&hall, &beat] {
+        hall.renderAt(beat);
         beat = beat < 263.0f ? beat + 0.05f : 240.0f;
     });
 }
 
 void BM_DirectorFrame(benchmark::State& state) {
-    measure(state, directorFrameSeconds, [] {
-        frames().demo().renderFrame();
-        finish(frames().demo().backBufferSurface());
-    });
+    Part54Frames& hall = frames();
+    measureRuns(state, directorFrameSeconds, hall.demo().backBufferSurface(),
+                [&hall] { hall.demo().renderFrame(); });
 }
 
 BENCHMARK(BM_Part54Frame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
