@@ -1,0 +1,21 @@
+// The corner hall over an archive without its documents: init still succeeds, and every frame
+// skips what is missing while keeping the frame's targets and scene as the director expects.
+
+#include "part54_frame.h"
+
+#include <gtest/gtest.h>
+
+TEST(Part54WithoutDocuments, InitSucceedsAndFramesSkipWhatIsMissing) {
+    Part54Frames frames;
+    ASSERT_EQ(frames.initCode, 0);
+    ASSERT_TRUE(frames.ready());
+    for (float beat : {218.0f, 232.0f, 250.0f, 263.9f}) {
+        frames.updateAt(beat);
+        IDirect3DSurface9* bound = nullptr;
+        frames.device()->GetRenderTarget(0, &bound);
+        EXPECT_EQ(bound, frames.context().targets[1]) << beat;
+        if (bound != nullptr)
+            bound->Release();
+        EXPECT_EQ(frames.renderAt(beat), D3D_OK) << "a scene is left begun at beat " << beat;
+    }
+}
