@@ -254,10 +254,10 @@ void addOpening(Scene& scene, const Materials& m) {
 }
 
 void addSigns(Scene& scene, const Materials& m) {
-    const Geometry& by = scene.geometry("teksti_qesk", centredText("BY OSTRELIN", 6));
-    scene.node("teksti_qesk-node").translate({0, 31, -78}).rotate({0, 1, 0}, 180, "face").draw(by, *m.qesk);
-    const Geometry& year = scene.geometry("teksti_dorn", centredText("MMXXVI", 4));
-    scene.node("teksti_dorn-node").translate({0, 22, -80}).rotate({0, 1, 0}, 180, "face").draw(year, *m.dorn);
+    const Geometry& by = scene.geometry("teksti_qesk", centredText("BY OSTRELIN", 10));
+    scene.node("teksti_qesk-node").translate({0, 150, -40}).draw(by, *m.qesk);
+    const Geometry& year = scene.geometry("teksti_dorn", centredText("MMXXVI", 6));
+    scene.node("teksti_dorn-node").translate({0, 137, -40}).draw(year, *m.dorn);
 }
 
 Camera& camera(Scene& scene, const std::string& name, float fov, float znear, float zfar) {
@@ -287,12 +287,13 @@ void addCameras(Scene& scene) {
             {12.19f, {132, 58, -10}, {0, 30, 0}}});
     flight(scene, "Camera10", 58, {{12.19f, {10, 250, 70}, {0, 0, 0}}, {15.0f, {30, 205, 30}, {0, 0, 0}}});
     flight(scene, "Camera07", 45,
-           {{15.0f, {22, 33, -168}, {0, 27, -78}},
-            {22.5f, {-16, 27, -132}, {0, 25, -78}},
+           {{15.0f, {26, 176, 104}, {0, 138, -40}},
+            {22.5f, {-18, 166, 58}, {0, 137, -40}},
             {26.25f, {150, 45, 150}, {0, 20, 0}},
             {36.0f, {-60, 90, 190}, {0, 15, 0}},
             {48.75f, {-170, 250, -60}, {0, 0, 0}}});
-    flight(scene, "Camera09", 62, {{22.5f, {-170, 17, 40}, {0, 24, 0}}, {26.25f, {-70, 15, 16}, {0, 26, 0}}});
+    flight(scene, "Camera09", 62,
+           {{22.5f, {-205, 26, -70}, {0, 30, 0}}, {26.25f, {-135, 21, -36}, {0, 32, 0}}});
     Camera& light = camera(scene, "Camera02", 72, 120, 520);
     scene.node("Camera02-node").matrix(lookAt({70, 300, 90}, {0, 0, 0})).view(light);
 }

@@ -89,17 +89,26 @@ protected:
             std::string(folder) + "/part50_e" + std::to_string(static_cast<int>(e * 10)) + ".png", image);
     }
 
-    // Mean brightness (0 … 255) of the rectangle given in fractions of the picture.
-    static float meanLevel(const std::vector<std::uint8_t>& rgba, float x0, float y0, float x1, float y1) {
+    // Mean of one channel (0 red, 1 green, 2 blue; 0 … 255) over the rectangle given in fractions of
+    // the picture.
+    static float meanChannel(const std::vector<std::uint8_t>& rgba, int channel, float x0, float y0, float x1,
+                             float y1) {
         double sum = 0.0;
         std::size_t count = 0;
         for (UINT y = static_cast<UINT>(y0 * height); y < static_cast<UINT>(y1 * height); ++y)
             for (UINT x = static_cast<UINT>(x0 * width); x < static_cast<UINT>(x1 * width); ++x) {
-                const std::size_t at = (static_cast<std::size_t>(y) * width + x) * 4;
-                sum += (rgba[at] + rgba[at + 1] + rgba[at + 2]) / 3.0;
+                sum +=
+                    rgba[(static_cast<std::size_t>(y) * width + x) * 4 + static_cast<std::size_t>(channel)];
                 ++count;
             }
         return count == 0 ? 0.0f : static_cast<float>(sum / static_cast<double>(count));
+    }
+
+    static float meanLevel(const std::vector<std::uint8_t>& rgba, float x0, float y0, float x1, float y1) {
+        float sum = 0.0f;
+        for (int channel = 0; channel < 3; ++channel)
+            sum += meanChannel(rgba, channel, x0, y0, x1, y1);
+        return sum / 3.0f;
     }
 
     static float param(const wchar_t* material, const wchar_t* name) {
@@ -203,4 +212,34 @@ TEST_F(Part50OnDevice, TheViewFollowsTheCameraTableAtItsEdges) {
         EXPECT_FLOAT_EQ(p.z, node->world._43) << c.e;
         EXPECT_FLOAT_EQ(part->mainCamera().depthRange, 699.0f) << c.e;
     }
+}
+
+// Before its grid beat the grid lies sunk in the dark; as the ring runs out from the centre, the
+// pieces it passes burn in the fire colours of the gradient.
+TEST_F(Part50OnDevice, TheGridRisesAndItsRingBurns) {
+    const std::vector<std::uint8_t> sunk = renderAt(10.0f);
+    EXPECT_LT(meanChannel(sunk, 0, 0.0f, 0.75f, 1.0f, 1.0f), 100.0f) << "the grid is still down";
+    const std::vector<std::uint8_t> burning = renderAt(24.0f);
+    const float red = meanChannel(burning, 0, 0.0f, 0.75f, 1.0f, 1.0f);
+    const float blue = meanChannel(burning, 2, 0.0f, 0.75f, 1.0f, 1.0f);
+    EXPECT_GT(red, 150.0f);
+    EXPECT_GT(red - blue, 80.0f) << "the ring is orange";
+}
+
+// The camera over the grid at local beat 28 sees the grid's picture to every corner.
+TEST_F(Part50OnDevice, TheViewFromAboveIsFullOfGrid) {
+    const std::vector<std::uint8_t> top = renderAt(28.0f);
+    for (float x : {0.0f, 0.5f})
+        for (float y : {0.0f, 0.5f})
+            EXPECT_GT(meanLevel(top, x, y, x + 0.5f, y + 0.5f), 45.0f) << x << " " << y;
+}
+
+// The upper line of the signs in the middle of the view at beat 32 dissolves by beat 38, while the
+// lower one waits for beat 40.
+TEST_F(Part50OnDevice, TheSignsDissolveOneAfterTheOther) {
+    const std::vector<std::uint8_t> whole = renderAt(33.0f);
+    const std::vector<std::uint8_t> half = renderAt(39.0f);
+    EXPECT_GT(meanLevel(whole, 0.25f, 0.35f, 0.75f, 0.45f), 25.0f);
+    EXPECT_LT(meanLevel(half, 0.25f, 0.35f, 0.75f, 0.45f), 3.0f);
+    EXPECT_GT(meanLevel(half, 0.4f, 0.47f, 0.6f, 0.53f), 25.0f);
 }
