@@ -1,0 +1,131 @@
+// What the closing part costs per frame on the off-screen device (llvmpipe where there is no GPU):
+// its update and render (shadow pass, main scene, two instanced grid passes of 4225 copies each) at
+// a local beat where the whole grid stands, against its peer in the same run, the frame director's
+// own frame over an empty timeline (clears, blur, glow, bloom, composite, present). The ratio is
+// printed at the end.
+
+#include "app/demo_app.h"
+#include "app/window_procedure.h"
+#include "show/part50.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+using VAREVOZAZ::EFFECT::Part50;
+
+constexpr float firstBeat = 328.0f;
+
+DemoApp* startedApp() {
+    static DemoApp* app = [] {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        auto* made = new DemoApp(0.0f);
+        made->enumerateDisplayModes();
+        WNDCLASSEXW windowClass{};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = showWindowProcedure;
+        windowClass.lpszClassName = L"Demo";
+        RegisterClassExW(&windowClass);
+        SetupChoices choices{};
+        choices.modeIndex = -1;
+        for (std::size_t i = 0; i < made->displayModeCount(); ++i)
+            if (made->displayMode(i).Width == 1280 && made->displayMode(i).Height == 1024)
+                choices.modeIndex = static_cast<std::int32_t>(i);
+        choices.showWindow = CreateWindowExW(0, L"Demo", L"Vostra by Ostrelin", WS_CAPTION | WS_SYSMENU, 0, 0,
+                                             1288, 1048, nullptr, nullptr, nullptr, nullptr);
+        if (choices.modeIndex < 0 || made->init(choices) != 0)
+            std::abort();
+        return made;
+    }();
+    return app;
+}
+
+// The part with its own picture-sized depth buffer, as the frame director would bind it.
+struct PartOnDevice {
+    Part50 part;
+    IDirect3DSurface9* depth = nullptr;
+
+    PartOnDevice() {
+        IDirect3DDevice9* device = startedApp()->direct3dDevice();
+        if (part.init(1280, 1024, 16.0f / 9.0f, device, 128.0f) != 0)
+            std::abort();
+        part.addSpan(firstBeat, 520.0f);
+        D3DSURFACE_DESC description{};
+        startedApp()->currentFrame().targets[1]->GetDesc(&description);
+        device->CreateDepthStencilSurface(description.Width, description.Height, D3DFMT_D24S8,
+                                          D3DMULTISAMPLE_NONE, 0, TRUE, &depth, nullptr);
+    }
+};
+
+PartOnDevice& partOnDevice() {
+    static PartOnDevice* made = new PartOnDevice;
+    return *made;
+}
+
+double partFrameSeconds = 0.0;
+double directorFrameSeconds = 0.0;
+
+// Reads one pixel of the target back so that the frame's GPU work is inside the measurement.
+void finish(IDirect3DSurface9* target) {
+    D3DLOCKED_RECT locked{};
+    const RECT onePixel{0, 0, 1, 1};
+    if (FAILED(target->LockRect(&locked, &onePixel, D3DLOCK_READONLY)))
+        std::abort();
+    target->UnlockRect();
+}
+
+template <typename Frame>
+void measure(benchmark::State& state, double& perFrame, Frame frame) {
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+        frame();
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+    perFrame = spent.count() / static_cast<double>(state.iterations());
+}
+
+void BM_Part50Frame(benchmark::State& state) {
+    PartOnDevice& p = partOnDevice();
+    IDirect3DDevice9* device = startedApp()->direct3dDevice();
+    measure(state, partFrameSeconds, [&] {
+        FrameContext context = startedApp()->currentFrame();
+        context.beats = firstBeat + 64.0f;
+        context.seconds = context.beats * 60.0f / 128.0f;
+        device->SetRenderTarget(0, context.targets[0]);
+        p.part.update(context);
+        device->SetDepthStencilSurface(p.depth);
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+        device->BeginScene();
+        p.part.render(context);
+        device->EndScene();
+        finish(context.targets[1]);
+    });
+}
+
+void BM_DirectorFrame(benchmark::State& state) {
+    DemoApp* app = startedApp();
+    measure(state, directorFrameSeconds, [&] {
+        app->renderFrame();
+        finish(app->backBufferSurface());
+    });
+}
+
+BENCHMARK(BM_Part50Frame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_DirectorFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    if (directorFrameSeconds > 0.0)
+        std::printf("closing part / frame director over no part: %.2f ms / %.2f ms = %.1fx\n",
+                    partFrameSeconds * 1e3, directorFrameSeconds * 1e3,
+                    partFrameSeconds / directorFrameSeconds);
+    benchmark::Shutdown();
+    return 0;
+}
