@@ -4,9 +4,8 @@
 // own frame over an empty timeline (clears, blur, glow, bloom, composite, present). The ratio is
 // printed at the end.
 
-#include "app/demo_app.h"
-#include "app/window_procedure.h"
 #include "show/part50.h"
+#include "tests/assets/started_app.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,28 +20,15 @@ using VAREVOZAZ::EFFECT::Part50;
 constexpr float firstBeat = 328.0f;
 
 DemoApp* startedApp() {
-    static DemoApp* app = [] {
+    static StartedApp* started = [] {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        auto* made = new DemoApp(0.0f);
-        made->enumerateDisplayModes();
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = showWindowProcedure;
-        windowClass.lpszClassName = L"Demo";
-        RegisterClassExW(&windowClass);
-        SetupChoices choices{};
-        choices.modeIndex = -1;
-        for (std::size_t i = 0; i < made->displayModeCount(); ++i)
-            if (made->displayMode(i).Width == 1280 && made->displayMode(i).Height == 1024)
-                choices.modeIndex = static_cast<std::int32_t>(i);
-        choices.showWindow = CreateWindowExW(0, L"Demo", L"Vostra by Ostrelin", WS_CAPTION | WS_SYSMENU, 0, 0,
-                                             1288, 1048, nullptr, nullptr, nullptr, nullptr);
-        if (choices.modeIndex < 0 || made->init(choices) != 0)
+        auto* made = new StartedApp;
+        if (made->initCode != 0)
             std::abort();
         return made;
     }();
-    return app;
+    return started->app;
 }
 
 // The part with its own picture-sized depth buffer, as the frame director would bind it.

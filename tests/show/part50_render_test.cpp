@@ -177,7 +177,9 @@ TEST_F(Part50OnDevice, DetachedNodesShowOnlyWhileTheScriptAllows) {
     }
 }
 
-TEST_F(Part50OnDevice, ObjectIdsAndShadowBindingsReachTheirMaterials) {
+TEST_F(Part50OnDevice, ObjectIdsReachTheLinesMaterialsAndTheGridHasItsRecords) {
+    FrameContext context = frameAt(0.0f);
+    part->update(context);
     CLScene* scene = part->mainScene();
     for (int k = 0; k < Part50::lineCount; ++k) {
         const std::wstring node = L"Line0" + std::to_wstring(5 + k) + L"-node";
