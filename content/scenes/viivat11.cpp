@@ -234,7 +234,7 @@ void addLines(Scene& scene, const Materials& m) {
     for (int k = 0; k < 5; ++k) {
         Curve c = helix(16, 115, 78, 9, 72.0f * k + 20.0f, 260, 12);
         const std::string name = "luiska0" + std::to_string(k + 1);
-        const Geometry& g = scene.geometry(name, ribbonAlong(c, 5.0f, 0.5f));
+        const Geometry& g = scene.geometry(name, ribbonAlong(c, 3.5f, 0.5f));
         scene.node(name + "-node").draw(g, *m.ramps[k]);
     }
 }
@@ -282,13 +282,13 @@ void flight(Scene& scene, const std::string& name, float fov, const std::vector<
 void addCameras(Scene& scene) {
     flight(scene, "Camera11", 45, {{0, {6, 48, 128}, {0, 45, 40}}, {3.75f, {-4, 46, 96}, {0, 44, 40}}});
     flight(scene, "Camera08", 48,
-           {{3.75f, {25, 52, 118}, {0, 44, 40}},
-            {8.5f, {70, 40, 104}, {0, 38, 30}},
-            {12.19f, {132, 58, -10}, {0, 30, 0}}});
-    flight(scene, "Camera10", 58, {{12.19f, {10, 250, 70}, {0, 0, 0}}, {15.0f, {30, 205, 30}, {0, 0, 0}}});
+           {{3.75f, {22, 50, 112}, {0, 45, 40}},
+            {8.5f, {46, 64, 100}, {0, 45, 40}},
+            {12.19f, {140, 78, -20}, {0, 30, 0}}});
+    flight(scene, "Camera10", 58, {{12.19f, {10, 168, 70}, {0, 0, 0}}, {15.0f, {30, 140, 30}, {0, 0, 0}}});
     flight(scene, "Camera07", 45,
            {{15.0f, {26, 176, 104}, {0, 138, -40}},
-            {22.5f, {-18, 166, 58}, {0, 137, -40}},
+            {22.5f, {-18, 166, 58}, {0, 118, -40}},
             {26.25f, {150, 45, 150}, {0, 20, 0}},
             {36.0f, {-60, 90, 190}, {0, 15, 0}},
             {48.75f, {-170, 250, -60}, {0, 0, 0}}});

@@ -111,6 +111,23 @@ protected:
         return sum / 3.0f;
     }
 
+    // Mean brightness of a rectangle of the given half extents (fractions of the picture) around the
+    // point where the main camera sees the node's origin.
+    static float levelAround(const std::vector<std::uint8_t>& rgba, const wchar_t* nodeId, float halfWidth,
+                             float halfHeight) {
+        auto* node = static_cast<CLNode*>(part->mainScene()->findObject(nodeId));
+        if (node == nullptr)
+            return -1.0f;
+        D3DXMATRIX viewProjection;
+        D3DXMatrixMultiply(&viewProjection, &part->mainCamera().view, &part->mainCamera().projection);
+        D3DXVECTOR4 clip;
+        const D3DXVECTOR4 origin(node->world._41, node->world._42, node->world._43, 1.0f);
+        D3DXVec4Transform(&clip, &origin, &viewProjection);
+        const float x = 0.5f + 0.5f * clip.x / clip.w;
+        const float y = 0.5f - 0.5f * clip.y / clip.w;
+        return meanLevel(rgba, x - halfWidth, y - halfHeight, x + halfWidth, y + halfHeight);
+    }
+
     static float param(const wchar_t* material, const wchar_t* name) {
         auto* p = dynamic_cast<CPParameterFloat*>(part->mainScene()->findMaterialParam(material, name));
         return p == nullptr ? -1000.0f : p->value;
@@ -236,12 +253,12 @@ TEST_F(Part50OnDevice, TheViewFromAboveIsFullOfGrid) {
             EXPECT_GT(meanLevel(top, x, y, x + 0.5f, y + 0.5f), 45.0f) << x << " " << y;
 }
 
-// The upper line of the signs in the middle of the view at beat 32 dissolves by beat 38, while the
-// lower one waits for beat 40.
+// The upper line of the signs dissolves over beats 32 to 38, while the lower one waits for beat 40.
+// Each is looked for around where the part's camera puts its node.
 TEST_F(Part50OnDevice, TheSignsDissolveOneAfterTheOther) {
     const std::vector<std::uint8_t> whole = renderAt(33.0f);
+    EXPECT_GT(levelAround(whole, L"teksti_qesk-node", 0.2f, 0.04f), 25.0f);
     const std::vector<std::uint8_t> half = renderAt(39.0f);
-    EXPECT_GT(meanLevel(whole, 0.25f, 0.35f, 0.75f, 0.45f), 25.0f);
-    EXPECT_LT(meanLevel(half, 0.25f, 0.35f, 0.75f, 0.45f), 3.0f);
-    EXPECT_GT(meanLevel(half, 0.4f, 0.47f, 0.6f, 0.53f), 25.0f);
+    EXPECT_LT(levelAround(half, L"teksti_qesk-node", 0.2f, 0.04f), 3.0f);
+    EXPECT_GT(levelAround(half, L"teksti_dorn-node", 0.08f, 0.025f), 25.0f);
 }
