@@ -34,6 +34,18 @@ CPParameterFloat* floatParam(CLScene* scene, const wchar_t* material, const wcha
     return dynamic_cast<CPParameterFloat*>(scene->findMaterialParam(material, name));
 }
 
+CLMaterial* materialOf(CLScene* scene, const wchar_t* id) {
+    CLReferenceObject* entry = scene->findEntry(id);
+    if (entry == nullptr || entry->kind != CLReferenceObject::material)
+        return nullptr;
+    return static_cast<CLMaterial*>(entry->target);
+}
+
+void setDrawMode(CLNode* node, int mode) {
+    if (node != nullptr)
+        node->drawMode = mode;
+}
+
 void write(CPParameterFloat* param, float value) {
     if (param != nullptr)
         param->setValue(value);
@@ -86,7 +98,7 @@ int Part50::init(int widthPixels, int heightPixels, float displayAspect, IDirect
     boxNode = static_cast<CLNode*>(scenes[1].scene->findObject(L"Box01-node"));
     for (int k = 0; k < tetPieceCount; ++k)
         tetNodes[k] = static_cast<CLNode*>(scenes[2].scene->findObject(tetNodeIds[k]));
-    if (auto* material = static_cast<CLMaterial*>(scenes[2].scene->findObject(shadowMaterial))) {
+    if (CLMaterial* material = materialOf(scenes[2].scene, shadowMaterial)) {
         material->addTextureFile(L"TestTexture", L"tree.png");
         material->addTextureFile(L"GradientTexture", L"gradient-palo.png");
     }
@@ -139,10 +151,9 @@ void Part50::lookUpParameters() {
 }
 
 void Part50::bindShadowReceiver() {
-    CLReferenceObject* entry = scenes[2].scene->findEntry(shadowMaterial);
-    if (entry == nullptr || entry->target == nullptr || entry->kind != CLReferenceObject::material)
+    CLMaterial* material = materialOf(scenes[2].scene, shadowMaterial);
+    if (material == nullptr)
         return;
-    auto* material = static_cast<CLMaterial*>(entry->target);
     material->addTexture(L"ShadowTexture", shadowMap);
     lightMatrix = new CPParameterMatrix;
     material->addParam(L"lightMatrix", lightMatrix);
@@ -160,9 +171,9 @@ void Part50::update(FrameContext& context) {
     device->SetRenderTarget(1, context.targets[2]);
     device->SetRenderTarget(2, context.targets[3]);
     const Part50Values values = part50Values(e);
-    main->setNodeDrawMode(L"tekstipalkki-node", values.textBarDrawMode);
-    main->setNodeDrawMode(L"liru1-node", values.slideDrawMode);
-    main->setNodeDrawMode(L"lirur2-node", values.slideDrawMode);
+    setDrawMode(textBar, values.textBarDrawMode);
+    setDrawMode(slide1, values.slideDrawMode);
+    setDrawMode(slide2, values.slideDrawMode);
     for (int k = 0; k < lineCount; ++k)
         write(objectIds[k], static_cast<float>(k));
     writeValues(values);
