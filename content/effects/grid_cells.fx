@@ -2,6 +2,7 @@
 // tetrahedra. Every copy finds its cell in TEXCOORD1 ((j + 0.5) / 512, (i + 0.5) / 512, n / count);
 // controlVector is (cell spacing, ring height, brightness lift, wave length). "time" is 0.75 of the
 // grid's beat: the grid rises from the centre before 0, and a ring runs out from the centre after 0.
+// Late in the part (time 35 on) the whole grid turns slowly to embers along its standing wave.
 // The cube pieces are placed around their node's translation (World's last row), so they can fly
 // apart when the ring passes. Technique 0 writes colour (alpha: glow), view normal and view depth;
 // technique 1 writes 1 − light depth into the shadow map (cleared 0: nothing, far away).
@@ -40,6 +41,7 @@ struct Shaded {
     float4 cell : TEXCOORD2;   // grid u, v, ring strength, rise
     float3 local : TEXCOORD3;  // mesh coordinates, for the face pattern
     float viewDepth : TEXCOORD4;
+    float wave : TEXCOORD5;    // the standing wave, 0 … 1
 };
 
 struct Targets {
@@ -58,6 +60,10 @@ float3 rotateAbout(float3 p, float3 axis, float angle) {
     return p * c + cross(axis, p) * s + axis * dot(axis, p) * (1.0 - c);
 }
 
+float standingWave(float d) {
+    return sin(d * 6.2831853 / controlVector.w - time * 1.7) * 0.5 + 0.5;
+}
+
 // Where the cell stands now: x = height of its top, y = ring strength, z = rise (0 sunk, 1 up).
 float3 cellState(float2 index) {
     float2 fromCentre = index - 32.0;
@@ -65,7 +71,7 @@ float3 cellState(float2 index) {
     float rise = saturate((time + 3.0) * 4.0 - d * 0.25);
     float front = d - 8.0 * time;
     float ring = time > 0.0 ? exp(-front * front * 0.08) : 0.0;
-    float wave = sin(d * 6.2831853 / controlVector.w - time * 1.7) * 0.5 + 0.5;
+    float wave = standingWave(d);
     float jitter = hash(index) * 1.5;
     float top = (rise - 1.0) * 40.0 + ring * controlVector.y + wave * 2.2 + jitter;
     return float3(top, ring, rise);
@@ -112,6 +118,7 @@ Shaded vsMain(MeshVertex input) {
     output.cell = p.cell;
     output.local = input.position;
     output.viewDepth = -viewPosition.z;
+    output.wave = standingWave(length(input.cell.xy * 512.0 - 32.5));
     return output;
 }
 
@@ -134,14 +141,15 @@ Targets psMain(Shaded input) {
     float ring = input.cell.z;
     float2 gridUv = (input.cell.xy - 0.0009765625) * (512.0 / 65.0);
     float3 mosaic = TestTexture.Sample(sClamp, float2(gridUv.x, 1.0 - gridUv.y)).rgb;
-    float heat = saturate(ring * 0.85 + controlVector.z);
+    float embers = saturate((time - 35.0) / 20.0) * (0.3 + 0.45 * input.wave);
+    float heat = saturate(max(ring * 0.85, embers) + controlVector.z);
     float3 fire = GradientTexture.Sample(sClamp, float2(heat, 0.5)).rgb;
     float3 albedo;
     float glow;
     if (columnPart > 0.5) {
         float topFace = saturate(n.y);
         albedo = lerp(float3(0.05, 0.055, 0.07), mosaic * 0.35 + fire * 0.4, topFace);
-        glow = topFace * ring * 0.5;
+        glow = topFace * heat * 0.5;
     } else {
         float3 edge = abs(frac(input.local * 0.9) - 0.5);
         float seam = smoothstep(0.44, 0.5, max(edge.x, max(edge.y, edge.z)));
@@ -152,7 +160,7 @@ Targets psMain(Shaded input) {
     float reach = columnPart > 0.5 ? 1.0 : lightReach(input.world);
     float lit = reach * saturate(dot(n, toLight));
     float rim = pow(1.0 - saturate(dot(n, toEye)), 3.0);
-    float3 colour = albedo * (0.18 + 0.9 * lit) + rim * fire * 0.35 + fire * ring * 0.6;
+    float3 colour = albedo * (0.18 + 0.9 * lit) + rim * fire * 0.35 + fire * heat * 0.6;
     float fog = saturate(input.viewDepth / (clipDistance + 1.0));
     colour *= 1.0 - fog * fog;
     float3 viewNormal = normalize(mul(n, (float3x3)View));

@@ -193,8 +193,8 @@ Materials addMaterials(Scene& scene, const Effect& fx) {
     m.dorn = &lookMaterial(scene, "mattekstiposs_dorn", fx, sign);
     m.zor = &lookMaterial(scene, "mattekstiposs_zor", fx, sign);
     m.bar = &lookMaterial(scene, "matpalkki", fx, Look{{0.12f, 0.13f, 0.16f, 0.02f}});
-    m.stone = &lookMaterial(scene, "matkivi", fx, Look{{0.22f, 0.23f, 0.27f, 0.0f}});
-    m.spire = &lookMaterial(scene, "mattuppo", fx, Look{{0.3f, 0.31f, 0.36f, 0.03f}});
+    m.stone = &lookMaterial(scene, "matkivi", fx, Look{{0.48f, 0.5f, 0.56f, 0.04f}});
+    m.spire = &lookMaterial(scene, "mattuppo", fx, Look{{0.58f, 0.6f, 0.66f, 0.06f}});
     return m;
 }
 
