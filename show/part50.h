@@ -38,6 +38,7 @@ public:
 
     nsDedoZudazu::nsColladaLoader::CLScene* mainScene() const { return scenes[0].scene; }
     const PartCamera& mainCamera() const { return camera; }
+    const PartCamera& lightCameraValues() const { return lightCamera; }
     const NewCubeSystem& cubeSystem() const { return cubes; }
 
 private:
