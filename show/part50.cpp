@@ -84,6 +84,7 @@ int Part50::init(int widthPixels, int heightPixels, float displayAspect, IDirect
     loadScene(scenes[0], L"viivat11.DAE.2.dae.2.dae");
     loadScene(scenes[1], L"box2.DAE");
     loadScene(scenes[2], L"tetcube_hand.DAE");
+    occlusion.init(device);
     CLScene* main = scenes[0].scene;
     for (Param*& holder : objectIds)
         holder = new CPParameterFloat;
@@ -291,6 +292,10 @@ void Part50::render(FrameContext& context) {
     if (tetNodes[0] != nullptr)
         drawGrid(tetNodes, tetPieceCount, camera.projection, camera.view, camera.position, &camera.depthRange,
                  0, z, gridTime);
+    // The frame director ends the scene the occlusion pass leaves begun.
+    device->EndScene();
+    occlusion.render(&context, camera.view, camera.projection, camera.fovDegrees, aspect, camera.zNear,
+                     camera.zFar);
 }
 
 } // namespace VAREVOZAZ::EFFECT

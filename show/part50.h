@@ -3,6 +3,7 @@
 // box and a six-piece tetrahedral cube drawn by instancing, shadowed from the scene's light camera.
 
 #include "effect.h"
+#include "effects/after_effect.h"
 #include "new_cube_system.h"
 #include "part50_script.h"
 #include "part_camera.h"
@@ -60,6 +61,7 @@ private:
                   const float* clipDistance, int technique, float z, float gridTime);
 
     LoadedScene scenes[3]; // main scene, "box2.DAE", "tetcube_hand.DAE"
+    AfterEffect occlusion;
     NewCubeSystem cubes;
     nsDedoZudazu::nsColladaLoader::CLNode* boxNode = nullptr;
     nsDedoZudazu::nsColladaLoader::CLNode* tetNodes[tetPieceCount] = {};

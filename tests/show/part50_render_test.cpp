@@ -60,8 +60,9 @@ protected:
         return context;
     }
 
-    // One frame as the frame director runs it, up to the end of the part's scene; the colour target.
-    static std::vector<std::uint8_t> renderAt(float e) {
+    // One frame as the frame director runs it, up to the end of the part's scene; one of the targets:
+    // 1 the part's colour, 0 the occlusion-shaded picture.
+    static std::vector<std::uint8_t> renderAt(float e, int target = 1) {
         IDirect3DDevice9* device = started->app->direct3dDevice();
         FrameContext context = frameAt(e);
         device->SetRenderTarget(0, context.targets[0]);
@@ -72,12 +73,12 @@ protected:
         part->render(context);
         device->EndScene();
         std::vector<std::uint8_t> rgba;
-        d3d9port::readSurfaceRgba8(context.targets[1], rgba);
-        writeFrame(e, rgba);
+        d3d9port::readSurfaceRgba8(context.targets[target], rgba);
+        writeFrame(e, target, rgba);
         return rgba;
     }
 
-    static void writeFrame(float e, const std::vector<std::uint8_t>& rgba) {
+    static void writeFrame(float e, int target, const std::vector<std::uint8_t>& rgba) {
         const char* folder = std::getenv("VOSTRA_FRAME_DIR");
         if (folder == nullptr || rgba.empty())
             return;
@@ -85,8 +86,9 @@ protected:
         for (std::size_t k = 0; k < image.pixels.size(); ++k)
             image.pixels[k] = {rgba[4 * k] / 255.0f, rgba[4 * k + 1] / 255.0f, rgba[4 * k + 2] / 255.0f,
                                1.0f};
-        textures::writePng(
-            std::string(folder) + "/part50_e" + std::to_string(static_cast<int>(e * 10)) + ".png", image);
+        textures::writePng(std::string(folder) + "/part50_t" + std::to_string(target) + "_e" +
+                               std::to_string(static_cast<int>(e * 10)) + ".png",
+                           image);
     }
 
     // Mean of one channel (0 red, 1 green, 2 blue; 0 … 255) over the rectangle given in fractions of
@@ -243,6 +245,8 @@ TEST_F(Part50OnDevice, TheGridRisesAndItsRingBurns) {
     const float blue = meanChannel(burning, 2, 0.0f, 0.75f, 1.0f, 1.0f);
     EXPECT_GT(red, 150.0f);
     EXPECT_GT(red - blue, 80.0f) << "the ring is orange";
+    const std::vector<std::uint8_t> shaded = renderAt(24.0f, 0);
+    EXPECT_GT(meanChannel(shaded, 0, 0.0f, 0.75f, 1.0f, 1.0f), 0.6f * red) << "the occlusion pass keeps it";
 }
 
 // The camera over the grid at local beat 28 sees the grid's picture to every corner.
