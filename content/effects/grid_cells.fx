@@ -154,7 +154,7 @@ Targets psMain(Shaded input) {
         float3 edge = abs(frac(input.local * 0.9) - 0.5);
         float seam = smoothstep(0.44, 0.5, max(edge.x, max(edge.y, edge.z)));
         albedo = lerp(mosaic * 0.8 + 0.06, fire, heat * 0.8) + seam * fire * 0.6;
-        glow = heat * 0.8;
+        glow = heat * 0.45;
     }
     // Only the pieces' material carries the light matrix and the shadow map.
     float reach = columnPart > 0.5 ? 1.0 : lightReach(input.world);
