@@ -1,5 +1,7 @@
 #include "part50.h"
 
+#include "part_particles.h"
+
 #include "collada/colladaparser.h"
 #include "collada/material_elements.h"
 #include "collada/scene.h"
@@ -29,6 +31,7 @@ const D3DXMATRIX identity(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);
 constexpr float gridSpacing = 6.5f;
 constexpr float gridHeight = 10.2f;
 constexpr float gridWave = 7.5f;
+constexpr std::uint32_t particleCount = 4096;
 
 CPParameterFloat* floatParam(CLScene* scene, const wchar_t* material, const wchar_t* name) {
     return dynamic_cast<CPParameterFloat*>(scene->findMaterialParam(material, name));
@@ -84,6 +87,8 @@ int Part50::init(int widthPixels, int heightPixels, float displayAspect, IDirect
     loadScene(scenes[0], L"viivat11.DAE.2.dae.2.dae");
     loadScene(scenes[1], L"box2.DAE");
     loadScene(scenes[2], L"tetcube_hand.DAE");
+    particlesReady = particles.init(device, particleCount, 1) == 1;
+    applyStandardParticleSettings(particles);
     occlusion.init(device);
     CLScene* main = scenes[0].scene;
     for (Param*& holder : objectIds)
@@ -276,6 +281,17 @@ void Part50::renderShadowPass(float e, float t, float gridTime) {
     device->BeginScene();
 }
 
+// A small grey-blue cloud beside the spire, retuned every frame.
+void Part50::renderParticles(FrameContext& context) {
+    particles.setColour(0.6f, 0.64f, 0.6989f, 1.0f);
+    particles.setSystemSize(30.0f, 30.0f, 10.0f, 0.0f);
+    particles.setSpeed(0.003f, 0.02f, 0.003f, 0.0f);
+    D3DXMATRIX world;
+    D3DXMatrixTranslation(&world, 30.0f, 30.0f, 10.0f);
+    particles.render(&context, &camera.projection, &camera.view, &world, &camera.position,
+                     D3DXVECTOR4(30.0f, 20.0f, 0.15f, 0.0f));
+}
+
 void Part50::render(FrameContext& context) {
     const float e = localBeat(context);
     const float t = localSeconds(context);
@@ -292,6 +308,8 @@ void Part50::render(FrameContext& context) {
     if (tetNodes[0] != nullptr)
         drawGrid(tetNodes, tetPieceCount, camera.projection, camera.view, camera.position, &camera.depthRange,
                  0, z, gridTime);
+    if (particlesReady)
+        renderParticles(context);
     // The frame director ends the scene the occlusion pass leaves begun.
     device->EndScene();
     occlusion.render(&context, camera.view, camera.projection, camera.fovDegrees, aspect, camera.zNear,

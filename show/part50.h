@@ -4,6 +4,7 @@
 
 #include "effect.h"
 #include "effects/after_effect.h"
+#include "effects/new2_particle_system.h"
 #include "new_cube_system.h"
 #include "part50_script.h"
 #include "part_camera.h"
@@ -41,6 +42,7 @@ public:
     const PartCamera& mainCamera() const { return camera; }
     const PartCamera& lightCameraValues() const { return lightCamera; }
     const NewCubeSystem& cubeSystem() const { return cubes; }
+    const New2ParticleSystem& particleSystem() const { return particles; }
 
 private:
     // A document's parser and the scene built from it; both owned.
@@ -56,11 +58,14 @@ private:
     void bindShadowReceiver();
     void writeValues(const Part50Values& values);
     void renderShadowPass(float e, float t, float gridTime);
+    void renderParticles(FrameContext& context);
     void drawGrid(nsDedoZudazu::nsColladaLoader::CLNode* const* nodes, int nodeCount,
                   const D3DXMATRIX& projection, const D3DXMATRIX& view, const D3DXVECTOR4& position,
                   const float* clipDistance, int technique, float z, float gridTime);
 
     LoadedScene scenes[3]; // main scene, "box2.DAE", "tetcube_hand.DAE"
+    New2ParticleSystem particles;
+    bool particlesReady = false; // a system whose init failed is never drawn
     AfterEffect occlusion;
     NewCubeSystem cubes;
     nsDedoZudazu::nsColladaLoader::CLNode* boxNode = nullptr;

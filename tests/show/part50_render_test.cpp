@@ -196,7 +196,7 @@ TEST_F(Part50OnDevice, DetachedNodesShowOnlyWhileTheScriptAllows) {
     }
 }
 
-TEST_F(Part50OnDevice, ObjectIdsReachTheLinesMaterialsAndTheGridHasItsRecords) {
+TEST_F(Part50OnDevice, ObjectIdsReachTheLinesMaterialsAndTheGridAndCloudAreMade) {
     FrameContext context = frameAt(0.0f);
     part->update(context);
     CLScene* scene = part->mainScene();
@@ -214,6 +214,9 @@ TEST_F(Part50OnDevice, ObjectIdsReachTheLinesMaterialsAndTheGridHasItsRecords) {
     D3DVERTEXBUFFER_DESC description{};
     instances->GetDesc(&description);
     EXPECT_EQ(description.Size, 67600u);
+    EXPECT_EQ(part->particleSystem().particleCount(), 4096u);
+    EXPECT_EQ(part->particleSystem().particleType(), 1);
+    EXPECT_NE(part->particleSystem().effectId(), -1) << "h_particles2.fx should load";
 }
 
 TEST_F(Part50OnDevice, TheViewFollowsTheCameraTableAtItsEdges) {
