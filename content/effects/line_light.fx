@@ -73,7 +73,10 @@ float revealMargin(float s) {
     return cd10 < 0.0 ? cd11 - r : r - cd11;
 }
 
+// Whole surfaces (cc7 = 1, all but the fading signs) skip the noise: it is the costliest step.
 float dissolveMargin(float3 world) {
+    if (cc7 >= 1.0)
+        return 1.0;
     float n = noise3(world * 0.35) * 0.7 + noise3(world * 1.3) * 0.3;
     return cc7 * 1.08 - n;
 }
