@@ -188,7 +188,7 @@ Materials addMaterials(Scene& scene, const Effect& fx) {
     slide.cc8 = 0.68f;
     slide.cc4 = 3.0f;
     m.slide = &lookMaterial(scene, "matliru1", fx, slide);
-    const Look sign{{0.95f, 0.93f, 0.88f, 0.55f}};
+    const Look sign{{0.95f, 0.93f, 0.88f, 0.35f}};
     m.qesk = &lookMaterial(scene, "mattekstiposs_qesk", fx, sign);
     m.dorn = &lookMaterial(scene, "mattekstiposs_dorn", fx, sign);
     m.zor = &lookMaterial(scene, "mattekstiposs_zor", fx, sign);
