@@ -299,7 +299,9 @@ void Part50::render(FrameContext& context) {
     CLScene* main = scenes[0].scene;
     applyPartCamera(main, ids.node, ids.camera, aspect, camera);
     const float gridTime = part50GridTime(e);
-    renderShadowPass(e, t, gridTime);
+    // Without the shadow map's surface (init stopped early) there is nowhere to draw the shadow pass.
+    if (shadowSurface != nullptr)
+        renderShadowPass(e, t, gridTime);
     main->draw(t, 0.0f, camera.projection, camera.view, camera.position, &camera.depthRange, 0);
     const float z = context.tint.z;
     if (boxNode != nullptr)
