@@ -54,6 +54,29 @@ void write(CPParameterFloat* param, float value) {
         param->setValue(value);
 }
 
+// The frame's render targets 0 to 2 and depth-stencil surface, held while the shadow pass draws
+// elsewhere; restore puts them back and drops the references.
+struct SavedTargets {
+    IDirect3DSurface9* colour[3] = {};
+    IDirect3DSurface9* depth = nullptr;
+
+    void save(IDirect3DDevice9* device) {
+        for (DWORD k = 0; k < 3; ++k)
+            device->GetRenderTarget(k, &colour[k]);
+        device->GetDepthStencilSurface(&depth);
+    }
+    void restore(IDirect3DDevice9* device) {
+        device->SetDepthStencilSurface(depth);
+        for (DWORD k = 0; k < 3; ++k)
+            device->SetRenderTarget(k, colour[k]);
+        for (IDirect3DSurface9* surface : colour)
+            if (surface != nullptr)
+                surface->Release();
+        if (depth != nullptr)
+            depth->Release();
+    }
+};
+
 } // namespace
 
 Part50::~Part50() {
@@ -233,11 +256,8 @@ void Part50::drawGrid(CLNode* const* nodes, int nodeCount, const D3DXMATRIX& pro
 
 void Part50::renderShadowPass(float e, float t, float gridTime) {
     device->EndScene();
-    IDirect3DSurface9* saved[3] = {};
-    IDirect3DSurface9* savedDepth = nullptr;
-    for (DWORD k = 0; k < 3; ++k)
-        device->GetRenderTarget(k, &saved[k]);
-    device->GetDepthStencilSurface(&savedDepth);
+    SavedTargets saved;
+    saved.save(device);
     device->SetDepthStencilSurface(shadowDepth);
     device->SetRenderTarget(0, shadowSurface);
     device->SetRenderTarget(1, nullptr);
@@ -248,6 +268,19 @@ void Part50::renderShadowPass(float e, float t, float gridTime) {
     applyPartCamera(scenes[0].scene, L"Camera02-node", L"Camera02-camera", 1.0f, lightCamera);
     if (lightPosition != nullptr)
         lightPosition->set(&lightCamera.position.x, 0, 4);
+    drawShadowCasters(e, t, gridTime);
+    device->EndScene();
+    saved.restore(device);
+    if (lightMatrix != nullptr) {
+        D3DXMATRIX viewProjection;
+        D3DXMatrixMultiply(&viewProjection, &lightCamera.view, &lightCamera.projection);
+        lightMatrix->setMatrix(viewProjection);
+    }
+    device->BeginScene();
+}
+
+// The grid and the main scene's casters, seen from the light camera with the single-target technique.
+void Part50::drawShadowCasters(float e, float t, float gridTime) {
     const float* range = &lightCamera.depthRange;
     if (boxNode != nullptr)
         drawGrid(&boxNode, 1, lightCamera.projection, lightCamera.view, lightCamera.position, range, 1, 0.0f,
@@ -264,21 +297,6 @@ void Part50::renderShadowPass(float e, float t, float gridTime) {
     caster(static_cast<CLNode*>(main->findObject(L"tuppo-node")));
     if (e < 32.0f)
         caster(textBar);
-    device->EndScene();
-    device->SetDepthStencilSurface(savedDepth);
-    for (DWORD k = 0; k < 3; ++k)
-        device->SetRenderTarget(k, saved[k]);
-    for (IDirect3DSurface9* surface : saved)
-        if (surface != nullptr)
-            surface->Release();
-    if (savedDepth != nullptr)
-        savedDepth->Release();
-    if (lightMatrix != nullptr) {
-        D3DXMATRIX viewProjection;
-        D3DXMatrixMultiply(&viewProjection, &lightCamera.view, &lightCamera.projection);
-        lightMatrix->setMatrix(viewProjection);
-    }
-    device->BeginScene();
 }
 
 // A small grey-blue cloud beside the spire, retuned every frame.

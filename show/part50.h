@@ -58,6 +58,7 @@ private:
     void bindShadowReceiver();
     void writeValues(const Part50Values& values);
     void renderShadowPass(float e, float t, float gridTime);
+    void drawShadowCasters(float e, float t, float gridTime);
     void renderParticles(FrameContext& context);
     void drawGrid(nsDedoZudazu::nsColladaLoader::CLNode* const* nodes, int nodeCount,
                   const D3DXMATRIX& projection, const D3DXMATRIX& view, const D3DXVECTOR4& position,

@@ -6,6 +6,7 @@
 #include "../assets/started_app.h"
 #include "collada/material_elements.h"
 #include "collada/scene.h"
+#include "platform/util.h"
 #include "show/part50.h"
 #include "textures/png_writer.h"
 
@@ -268,4 +269,21 @@ TEST_F(Part50OnDevice, TheSignsDissolveOneAfterTheOther) {
     const std::vector<std::uint8_t> half = renderAt(39.0f);
     EXPECT_LT(levelAround(half, L"teksti_qesk-node", 0.2f, 0.04f), 3.0f);
     EXPECT_GT(levelAround(half, L"teksti_dorn-node", 0.08f, 0.025f), 25.0f);
+}
+
+// The light camera sees the grid from above: its pieces and columns cover most of the shadow map,
+// and what they hold lies inside the light's depth range (1 − depth, 0 where nothing was drawn).
+TEST_F(Part50OnDevice, TheShadowMapHoldsTheGridSeenFromTheLight) {
+    renderAt(64.0f);
+    IDirect3DSurface9* shadow = nullptr;
+    ASSERT_EQ(VAREVOZAZ::Util::instance()->shadowTarget1024()->GetSurfaceLevel(0, &shadow), D3D_OK);
+    std::vector<float> values;
+    d3d9port::readSurfaceFloats(shadow, values);
+    shadow->Release();
+    ASSERT_EQ(values.size(), 1024u * 1024u);
+    std::size_t covered = 0;
+    for (float v : values)
+        if (v > 0.0f && v < 1.0f)
+            ++covered;
+    EXPECT_GT(covered, values.size() / 2);
 }
