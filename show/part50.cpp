@@ -1,6 +1,7 @@
 #include "part50.h"
 
-#include "part_particles.h"
+#include "float_param.h"
+#include "particle_settings.h"
 
 #include "collada/colladaparser.h"
 #include "collada/material_elements.h"
@@ -33,8 +34,9 @@ constexpr float gridHeight = 10.2f;
 constexpr float gridWave = 7.5f;
 constexpr std::uint32_t particleCount = 4096;
 
-CPParameterFloat* floatParam(CLScene* scene, const wchar_t* material, const wchar_t* name) {
-    return dynamic_cast<CPParameterFloat*>(scene->findMaterialParam(material, name));
+// The camera's position for the effects; their fourth component is 1.
+D3DXVECTOR4 positionOf(const PartCamera& camera) {
+    return D3DXVECTOR4(camera.position.x, camera.position.y, camera.position.z, 1.0f);
 }
 
 CLMaterial* materialOf(CLScene* scene, const wchar_t* id) {
@@ -160,23 +162,23 @@ void Part50::installInstancing() {
 
 void Part50::lookUpParameters() {
     CLScene* main = scenes[0].scene;
-    qesk7 = floatParam(main, L"mattekstiposs_qesk", L"cc7");
-    dorn7 = floatParam(main, L"mattekstiposs_dorn", L"cc7");
-    zor7 = floatParam(main, L"mattekstiposs_zor", L"cc7");
-    tul11 = floatParam(main, L"tulitusmat", L"cd11");
-    tul8 = floatParam(main, L"tulitusmat", L"cc8");
-    tul4 = floatParam(main, L"tulitusmat", L"cc4");
-    tulb11 = floatParam(main, L"tulitusmat2", L"cd11");
-    tulb10 = floatParam(main, L"tulitusmat2", L"cd10");
-    tulb4 = floatParam(main, L"tulitusmat2", L"cc4");
-    tulb8 = floatParam(main, L"tulitusmat2", L"cc8");
+    qesk7 = findFloatParam(*main, L"mattekstiposs_qesk", L"cc7");
+    dorn7 = findFloatParam(*main, L"mattekstiposs_dorn", L"cc7");
+    zor7 = findFloatParam(*main, L"mattekstiposs_zor", L"cc7");
+    tul11 = findFloatParam(*main, L"tulitusmat", L"cd11");
+    tul8 = findFloatParam(*main, L"tulitusmat", L"cc8");
+    tul4 = findFloatParam(*main, L"tulitusmat", L"cc4");
+    tulb11 = findFloatParam(*main, L"tulitusmat2", L"cd11");
+    tulb10 = findFloatParam(*main, L"tulitusmat2", L"cd10");
+    tulb4 = findFloatParam(*main, L"tulitusmat2", L"cc4");
+    tulb8 = findFloatParam(*main, L"tulitusmat2", L"cc8");
     for (int k = 0; k < part50RampCount; ++k)
-        ramp11[k] = floatParam(main, rampMaterials[k], L"cd11");
+        ramp11[k] = findFloatParam(*main, rampMaterials[k], L"cd11");
     for (int k = 0; k < part50RampCount; ++k)
-        ramp8[k] = floatParam(main, rampMaterials[k], L"cc8");
-    liru11 = floatParam(main, L"matliru1", L"cd11");
-    liru10 = floatParam(main, L"matliru1", L"cd10");
-    liru8 = floatParam(main, L"matliru1", L"cc8");
+        ramp8[k] = findFloatParam(*main, rampMaterials[k], L"cc8");
+    liru11 = findFloatParam(*main, L"matliru1", L"cd11");
+    liru10 = findFloatParam(*main, L"matliru1", L"cd10");
+    liru8 = findFloatParam(*main, L"matliru1", L"cc8");
 }
 
 void Part50::bindShadowReceiver() {
@@ -265,9 +267,10 @@ void Part50::renderShadowPass(float e, float t, float gridTime) {
     device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
     device->BeginScene();
     lightCamera.depthRange = 0.0f;
-    applyPartCamera(scenes[0].scene, L"Camera02-node", L"Camera02-camera", 1.0f, lightCamera);
+    updatePartCamera(scenes[0].scene, L"Camera02-node", L"Camera02-camera", 1.0f, lightCamera);
+    const D3DXVECTOR4 lightAt = positionOf(lightCamera);
     if (lightPosition != nullptr)
-        lightPosition->set(&lightCamera.position.x, 0, 4);
+        lightPosition->set(&lightAt.x, 0, 4);
     drawShadowCasters(e, t, gridTime);
     device->EndScene();
     saved.restore(device);
@@ -282,16 +285,16 @@ void Part50::renderShadowPass(float e, float t, float gridTime) {
 // The grid and the main scene's casters, seen from the light camera with the single-target technique.
 void Part50::drawShadowCasters(float e, float t, float gridTime) {
     const float* range = &lightCamera.depthRange;
+    const D3DXVECTOR4 lightAt = positionOf(lightCamera);
     if (boxNode != nullptr)
-        drawGrid(&boxNode, 1, lightCamera.projection, lightCamera.view, lightCamera.position, range, 1, 0.0f,
-                 gridTime);
+        drawGrid(&boxNode, 1, lightCamera.projection, lightCamera.view, lightAt, range, 1, 0.0f, gridTime);
     if (tetNodes[0] != nullptr)
-        drawGrid(tetNodes, tetPieceCount, lightCamera.projection, lightCamera.view, lightCamera.position,
-                 range, 1, 0.0f, gridTime);
+        drawGrid(tetNodes, tetPieceCount, lightCamera.projection, lightCamera.view, lightAt, range, 1, 0.0f,
+                 gridTime);
     CLScene* main = scenes[0].scene;
     auto caster = [&](CLNode* node) {
         if (node != nullptr)
-            node->draw(t, identity, lightCamera.projection, lightCamera.view, lightCamera.position, range, 1);
+            node->draw(t, identity, lightCamera.projection, lightCamera.view, lightAt, range, 1);
     };
     caster(static_cast<CLNode*>(main->findObject(L"Group02-node")));
     caster(static_cast<CLNode*>(main->findObject(L"tuppo-node")));
@@ -306,7 +309,8 @@ void Part50::renderParticles(FrameContext& context) {
     particles.setSpeed(0.003f, 0.02f, 0.003f, 0.0f);
     D3DXMATRIX world;
     D3DXMatrixTranslation(&world, 30.0f, 30.0f, 10.0f);
-    particles.render(&context, &camera.projection, &camera.view, &world, &camera.position,
+    const D3DXVECTOR4 eye = positionOf(camera);
+    particles.render(&context, &camera.projection, &camera.view, &world, &eye,
                      D3DXVECTOR4(30.0f, 20.0f, 0.15f, 0.0f));
 }
 
@@ -315,19 +319,19 @@ void Part50::render(FrameContext& context) {
     const float t = localSeconds(context);
     const Part50CameraIds ids = part50Camera(e);
     CLScene* main = scenes[0].scene;
-    applyPartCamera(main, ids.node, ids.camera, aspect, camera);
+    updatePartCamera(main, ids.node, ids.camera, aspect, camera);
     const float gridTime = part50GridTime(e);
     // Without the shadow map's surface (init stopped early) there is nowhere to draw the shadow pass.
     if (shadowSurface != nullptr)
         renderShadowPass(e, t, gridTime);
-    main->draw(t, 0.0f, camera.projection, camera.view, camera.position, &camera.depthRange, 0);
+    const D3DXVECTOR4 eye = positionOf(camera);
+    main->draw(t, 0.0f, camera.projection, camera.view, eye, &camera.depthRange, 0);
     const float z = context.tint.z;
     if (boxNode != nullptr)
-        drawGrid(&boxNode, 1, camera.projection, camera.view, camera.position, &camera.depthRange, 0, z,
-                 gridTime);
+        drawGrid(&boxNode, 1, camera.projection, camera.view, eye, &camera.depthRange, 0, z, gridTime);
     if (tetNodes[0] != nullptr)
-        drawGrid(tetNodes, tetPieceCount, camera.projection, camera.view, camera.position, &camera.depthRange,
-                 0, z, gridTime);
+        drawGrid(tetNodes, tetPieceCount, camera.projection, camera.view, eye, &camera.depthRange, 0, z,
+                 gridTime);
     if (particlesReady)
         renderParticles(context);
     // The frame director ends the scene the occlusion pass leaves begun.

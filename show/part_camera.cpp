@@ -4,14 +4,18 @@
 
 namespace VAREVOZAZ::EFFECT {
 
-using namespace nsDedoZudazu::nsColladaLoader;
+using nsDedoZudazu::nsColladaLoader::CLReferenceCameraObject;
+using nsDedoZudazu::nsColladaLoader::CLReferenceObject;
 
-void applyPartCamera(CLScene* scene, const wchar_t* nodeId, const wchar_t* cameraId, float aspect,
-                     PartCamera& camera) {
-    D3DXVECTOR3 position(camera.position.x, camera.position.y, camera.position.z);
-    sceneCameraMatrices(scene, nodeId, cameraId, aspect, &camera.view, &camera.projection, &position,
+PartCamera::PartCamera() {
+    D3DXMatrixIdentity(&view);
+    D3DXMatrixIdentity(&projection);
+}
+
+void updatePartCamera(nsDedoZudazu::nsColladaLoader::CLScene* scene, const wchar_t* nodeId,
+                      const wchar_t* cameraId, float aspect, PartCamera& camera) {
+    sceneCameraMatrices(scene, nodeId, cameraId, aspect, &camera.view, &camera.projection, &camera.position,
                         &camera.depthRange);
-    camera.position = D3DXVECTOR4(position.x, position.y, position.z, 1.0f);
     CLReferenceObject* entry = scene->findEntry(cameraId);
     if (entry == nullptr || entry->kind != CLReferenceObject::camera)
         return;

@@ -4,10 +4,10 @@
 
 #include "app/demo_app.h"
 #include "app/window_procedure.h"
+#include "bench/common/frame_timing.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -41,28 +41,9 @@ DemoApp* startedApp() {
 double showFrameSeconds = 0.0;
 double clearFrameSeconds = 0.0;
 
-// Reads the back buffer's first pixel back so that the frame's GPU work is inside the measurement.
-void finish(IDirect3DDevice9* device) {
-    IDirect3DSurface9* back = nullptr;
-    device->GetRenderTarget(0, &back);
-    D3DLOCKED_RECT locked{};
-    const RECT onePixel{0, 0, 1, 1};
-    if (FAILED(back->LockRect(&locked, &onePixel, D3DLOCK_READONLY)))
-        std::abort();
-    back->UnlockRect();
-    back->Release();
-}
-
-template <typename Frame>
-void measure(benchmark::State& state, double& perFrame, Frame frame) {
+void measure(benchmark::State& state, double& perFrame, void (*frame)(IDirect3DDevice9*)) {
     IDirect3DDevice9* device = startedApp()->direct3dDevice();
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        frame(device);
-        finish(device);
-    }
-    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-    perFrame = spent.count() / static_cast<double>(state.iterations());
+    measureRuns(state, perFrame, startedApp()->backBufferSurface(), [device, frame] { frame(device); });
 }
 
 void BM_ShowFrame(benchmark::State& state) {

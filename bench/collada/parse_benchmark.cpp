@@ -262,12 +262,14 @@ void printPeakMemory() {
     const long baseline = childPeakKiB([] { return true; });
     const long ours = childPeakKiB([] { return readWithColladaParser(document()); });
     const long oursBase64 = childPeakKiB([] { return readWithColladaParser(base64Document()); });
+    const long deviceOnly = childPeakKiB([] { return OffscreenDevice().create(); });
     const long loaded = childPeakKiB([] { return loadInChild(document()); });
     const long assimp = childPeakKiB([] { return readWithAssimp(document()); });
     std::printf(
         "peak resident KiB above a child holding the documents (%ld KiB): ColladaParser +%ld on text, "
-        "+%ld on Base64, with build and link +%ld on text; assimp +%ld on text\n",
-        baseline, ours - baseline, oursBase64 - baseline, loaded - baseline, assimp - baseline);
+        "+%ld on Base64, with build and link +%ld on text above a child holding the device too; assimp "
+        "+%ld on text\n",
+        baseline, ours - baseline, oursBase64 - baseline, loaded - deviceOnly, assimp - baseline);
 }
 
 } // namespace

@@ -4,12 +4,12 @@
 // own frame over an empty timeline (clears, blur, glow, bloom, composite, present). The ratio is
 // printed at the end.
 
+#include "bench/common/frame_timing.h"
 #include "show/part50.h"
 #include "tests/assets/started_app.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -56,28 +56,11 @@ PartOnDevice& partOnDevice() {
 double partFrameSeconds = 0.0;
 double directorFrameSeconds = 0.0;
 
-// Reads one pixel of the target back so that the frame's GPU work is inside the measurement.
-void finish(IDirect3DSurface9* target) {
-    D3DLOCKED_RECT locked{};
-    const RECT onePixel{0, 0, 1, 1};
-    if (FAILED(target->LockRect(&locked, &onePixel, D3DLOCK_READONLY)))
-        std::abort();
-    target->UnlockRect();
-}
-
-template <typename Frame>
-void measure(benchmark::State& state, double& perFrame, Frame frame) {
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state)
-        frame();
-    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-    perFrame = spent.count() / static_cast<double>(state.iterations());
-}
-
 void BM_Part50Frame(benchmark::State& state) {
     PartOnDevice& p = partOnDevice();
     IDirect3DDevice9* device = startedApp()->direct3dDevice();
-    measure(state, partFrameSeconds, [&] {
+    IDirect3DSurface9* colour = startedApp()->currentFrame().targets[1];
+    measureRuns(state, partFrameSeconds, colour, [&] {
         FrameContext context = startedApp()->currentFrame();
         context.beats = firstBeat + 64.0f;
         context.seconds = context.beats * 60.0f / 128.0f;
@@ -88,16 +71,12 @@ void BM_Part50Frame(benchmark::State& state) {
         device->BeginScene();
         p.part.render(context);
         device->EndScene();
-        finish(context.targets[1]);
     });
 }
 
 void BM_DirectorFrame(benchmark::State& state) {
     DemoApp* app = startedApp();
-    measure(state, directorFrameSeconds, [&] {
-        app->renderFrame();
-        finish(app->backBufferSurface());
-    });
+    measureRuns(state, directorFrameSeconds, app->backBufferSurface(), [app] { app->renderFrame(); });
 }
 
 BENCHMARK(BM_Part50Frame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);

@@ -33,7 +33,7 @@ TEST(Part50WithoutDocuments, StartsAndDrawsNothing) {
         std::vector<std::uint8_t> rgba;
         ASSERT_EQ(d3d9port::readSurfaceRgba8(context.targets[1], rgba), D3D_OK);
         EXPECT_TRUE(std::all_of(rgba.begin(), rgba.end(), [](std::uint8_t b) { return b == 0; }));
-        EXPECT_FLOAT_EQ(part.mainCamera().depthRange, 999.0f) << "no camera: the first values stay";
+        EXPECT_EQ(part.mainCamera().depthRange, 0.0f) << "no camera: the first values stay";
         EXPECT_FLOAT_EQ(part.mainCamera().view._11, 1.0f);
         EXPECT_EQ(part.lightCameraValues().depthRange, 0.0f) << "no light camera: no light depth range";
         EXPECT_FLOAT_EQ(part.lightCameraValues().projection._11, 1.0f) << "nor a light projection";

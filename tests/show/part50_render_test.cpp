@@ -231,7 +231,7 @@ TEST_F(Part50OnDevice, TheViewFollowsTheCameraTableAtItsEdges) {
         renderAt(c.e);
         auto* node = static_cast<CLNode*>(part->mainScene()->findObject(c.node));
         ASSERT_NE(node, nullptr) << c.e;
-        const D3DXVECTOR4& p = part->mainCamera().position;
+        const D3DXVECTOR3& p = part->mainCamera().position;
         EXPECT_FLOAT_EQ(p.x, node->world._41) << c.e;
         EXPECT_FLOAT_EQ(p.y, node->world._42) << c.e;
         EXPECT_FLOAT_EQ(p.z, node->world._43) << c.e;

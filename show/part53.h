@@ -1,0 +1,83 @@
+#pragma once
+// The bird scene: an animated main scene seen through one camera, reflecting an environment cube
+// captured around its ball every frame, thirteen light groups of a second scene pulsing to the drums,
+// two particle clouds, from the middle on an overlay of beat-driven bars, and the occlusion pass.
+
+#include "effect.h"
+#include "part53_script.h"
+#include "part_camera.h"
+
+#include "collada/colladaparser.h"
+#include "collada/scene.h"
+#include "effects/after_effect.h"
+#include "effects/new2_particle_system.h"
+
+namespace nsDedoZudazu::nsColladaParser {
+class CPParameterFloat;
+class CPParameterFloat4;
+} // namespace nsDedoZudazu::nsColladaParser
+
+namespace VAREVOZAZ::EFFECT {
+
+class Part53 : public Effect {
+public:
+    Part53() = default;
+    ~Part53() override;
+    Part53(const Part53&) = delete;
+    Part53& operator=(const Part53&) = delete;
+
+    int init(int width, int height, float aspect, IDirect3DDevice9* device, float bpm) override;
+    void update(FrameContext& context) override;
+    void render(FrameContext& context) override;
+
+private:
+    using ParamNode = nsDedoZudazu::nsColladaParser::CPParameterNode;
+
+    void createParticles();
+    bool takeUtilTargets();
+    void bindFrameTargets(const FrameContext& context);
+    void bindMaterials();
+    void findHandles();
+    void writeOtusValues(float e);
+    void renderEnvironmentCube(FrameContext& context, nsDedoZudazu::nsColladaLoader::CLNode& ball,
+                               const D3DXVECTOR3& centre, float t);
+    void drawLightGroups(FrameContext& context, float e, float t);
+    void drawParticles(FrameContext& context);
+    void drawOverlay(FrameContext& context, float e, float t);
+
+    nsDedoZudazu::nsColladaParser::ColladaParser parserA; // "otus18.DAE.2.dae.2.dae": animated
+    nsDedoZudazu::nsColladaLoader::CLScene sceneA;
+    nsDedoZudazu::nsColladaParser::ColladaParser parserB; // "otus17_pinta.DAE": the light groups
+    nsDedoZudazu::nsColladaLoader::CLScene sceneB;
+
+    New2ParticleSystem dust;  // type 1, no texture of its own
+    New2ParticleSystem motes; // type 0, "transparency.png"
+    bool dustReady = false;   // a system whose init failed is not drawn
+    bool motesReady = false;
+    AfterEffect occlusion;
+
+    IDirect3DTexture9* shadowMap = nullptr;      // Util's; only its surface is taken
+    IDirect3DSurface9* shadowSurface = nullptr;  // referenced
+    IDirect3DTexture9* reflection = nullptr;     // Util's colourTarget1024, bound as "ReflTexture"
+    IDirect3DCubeTexture9* cube = nullptr;       // Util's environment cube, bound as "CubeTexture"
+    IDirect3DSurface9* cubeFaceSurfaces[6] = {}; // level 0 of each face, referenced
+    IDirect3DSurface9* cubeDepth = nullptr;      // Util's 512 depth-stencil surface
+
+    nsDedoZudazu::nsColladaParser::CPParameterFloat4* cubeProjection = nullptr; // "cubeProjPos"
+    nsDedoZudazu::nsColladaParser::CPParameterFloat4* glow = nullptr;           // "glowPos"
+    nsDedoZudazu::nsColladaParser::CPParameterFloat* beatValue = nullptr;       // "beatvalue"
+
+    ParamNode* otusCd7 = nullptr; // "otusmat" handles
+    ParamNode* otusCd9 = nullptr;
+    ParamNode* katkoCd7 = nullptr; // "otusmatkatko" handles
+    ParamNode* katkoCd9 = nullptr;
+    ParamNode* katkoCd11 = nullptr;
+    ParamNode* katkoCd10 = nullptr;
+    ParamNode* explColor = nullptr; // "_0_-_Default"/"explcolor" of scene B
+
+    nsDedoZudazu::nsColladaLoader::CLNode* lightGroups[part53::lightGroupCount] = {};
+    int overlayEffect = -1; // "eff_overlay.fx"
+    PartCamera camera;      // kept when the scene has no camera
+};
+
+} // namespace VAREVOZAZ::EFFECT
