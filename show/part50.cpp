@@ -1,0 +1,343 @@
+#include "part50.h"
+
+#include "float_param.h"
+#include "particle_settings.h"
+
+#include "collada/colladaparser.h"
+#include "collada/material_elements.h"
+#include "collada/scene.h"
+#include "platform/util.h"
+
+namespace VAREVOZAZ::EFFECT {
+
+using namespace nsDedoZudazu::nsColladaLoader;
+using nsDedoZudazu::nsColladaParser::ColladaParser;
+using nsDedoZudazu::nsColladaParser::CPParameterFloat;
+using nsDedoZudazu::nsColladaParser::CPParameterFloat4;
+using nsDedoZudazu::nsColladaParser::CPParameterMatrix;
+
+namespace {
+
+const wchar_t* const lineNodes[Part50::lineCount] = {L"Line05-node", L"Line06-node", L"Line07-node",
+                                                     L"Line08-node", L"Line09-node"};
+const wchar_t* const tetNodeIds[Part50::tetPieceCount] = {L"tetGenMesh230-node", L"tetGenMesh231-node",
+                                                          L"tetGenMesh232-node", L"tetGenMesh233-node",
+                                                          L"tetGenMesh234-node", L"tetGenMesh235-node"};
+const wchar_t* const rampMaterials[part50RampCount] = {L"matluiskat", L"matluiskat2", L"matluiskat3",
+                                                       L"matluiskatsisus", L"matluiskatsisus2"};
+const wchar_t* const shadowMaterial = L"_1_-_Default";
+
+const D3DXMATRIX identity(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);
+// The grid's shape: cell spacing, wave height, the frame's tint slot, wave length.
+constexpr float gridSpacing = 6.5f;
+constexpr float gridHeight = 10.2f;
+constexpr float gridWave = 7.5f;
+constexpr std::uint32_t particleCount = 4096;
+
+// The camera's position for the effects; their fourth component is 1.
+D3DXVECTOR4 positionOf(const PartCamera& camera) {
+    return D3DXVECTOR4(camera.position.x, camera.position.y, camera.position.z, 1.0f);
+}
+
+CLMaterial* materialOf(CLScene* scene, const wchar_t* id) {
+    CLReferenceObject* entry = scene->findEntry(id);
+    if (entry == nullptr || entry->kind != CLReferenceObject::material)
+        return nullptr;
+    return static_cast<CLMaterial*>(entry->target);
+}
+
+void setDrawMode(CLNode* node, int mode) {
+    if (node != nullptr)
+        node->drawMode = mode;
+}
+
+void write(CPParameterFloat* param, float value) {
+    if (param != nullptr)
+        param->setValue(value);
+}
+
+// The frame's render targets 0 to 2 and depth-stencil surface, held while the shadow pass draws
+// elsewhere; restore puts them back and drops the references.
+struct SavedTargets {
+    IDirect3DSurface9* colour[3] = {};
+    IDirect3DSurface9* depth = nullptr;
+
+    void save(IDirect3DDevice9* device) {
+        for (DWORD k = 0; k < 3; ++k)
+            device->GetRenderTarget(k, &colour[k]);
+        device->GetDepthStencilSurface(&depth);
+    }
+    void restore(IDirect3DDevice9* device) {
+        device->SetDepthStencilSurface(depth);
+        for (DWORD k = 0; k < 3; ++k)
+            device->SetRenderTarget(k, colour[k]);
+        for (IDirect3DSurface9* surface : colour)
+            if (surface != nullptr)
+                surface->Release();
+        if (depth != nullptr)
+            depth->Release();
+    }
+};
+
+} // namespace
+
+Part50::~Part50() {
+    for (LoadedScene& loaded : scenes) {
+        if (loaded.scene != nullptr)
+            loaded.scene->release();
+        if (loaded.parser != nullptr)
+            loaded.parser->release();
+        delete loaded.scene;
+        delete loaded.parser;
+    }
+    for (Param* holder : objectIds)
+        delete holder;
+    delete lightMatrix;
+    delete lightPosition;
+    if (shadowSurface != nullptr)
+        shadowSurface->Release();
+}
+
+void Part50::loadScene(LoadedScene& loaded, const wchar_t* fileName) {
+    loaded.parser = new ColladaParser;
+    loaded.scene = new CLScene;
+    loaded.parser->parse(fileName);
+    loaded.scene->build(*loaded.parser);
+    loaded.scene->link();
+}
+
+int Part50::init(int widthPixels, int heightPixels, float displayAspect, IDirect3DDevice9* renderDevice,
+                 float beatsPerMinute) {
+    Effect::init(widthPixels, heightPixels, displayAspect, renderDevice, beatsPerMinute);
+    loadScene(scenes[0], L"viivat11.DAE.2.dae.2.dae");
+    loadScene(scenes[1], L"box2.DAE");
+    loadScene(scenes[2], L"tetcube_hand.DAE");
+    particlesReady = particles.init(device, particleCount, 1) == 1;
+    applyStandardParticleSettings(particles);
+    occlusion.init(device);
+    CLScene* main = scenes[0].scene;
+    for (Param*& holder : objectIds)
+        holder = new CPParameterFloat;
+    main->setNodeDrawMode(L"ChamferBox127-node", 0);
+    for (int k = 0; k < lineCount; ++k)
+        main->addNodeParam(lineNodes[k], L"objectid", objectIds[k]);
+    // Without the instance buffer the rest stays undone; update and render skip what is missing.
+    if (!cubes.init(device))
+        return 0;
+    installInstancing();
+    main->setNodeDrawMode(L"Palkki01-node", 0);
+    boxNode = static_cast<CLNode*>(scenes[1].scene->findObject(L"Box01-node"));
+    for (int k = 0; k < tetPieceCount; ++k)
+        tetNodes[k] = static_cast<CLNode*>(scenes[2].scene->findObject(tetNodeIds[k]));
+    if (CLMaterial* material = materialOf(scenes[2].scene, shadowMaterial)) {
+        material->addTextureFile(L"TestTexture", L"tree.png");
+        material->addTextureFile(L"GradientTexture", L"gradient-palo.png");
+    }
+    lookUpParameters();
+    shadowMap = Util::instance()->shadowTarget1024();
+    if (shadowMap == nullptr || FAILED(shadowMap->GetSurfaceLevel(0, &shadowSurface)))
+        return E_FAIL;
+    shadowDepth = Util::instance()->depthSurface1024();
+    bindShadowReceiver();
+    textBar = detachNode(main, L"tekstipalkki-node");
+    slide1 = detachNode(main, L"liru1-node");
+    slide2 = detachNode(main, L"lirur2-node");
+    return 0;
+}
+
+// Every installed geometry holds its own reference to the declaration, released with its scene.
+void Part50::installInstancing() {
+    IDirect3DVertexDeclaration9* declaration = cubes.instanceDeclaration();
+    if (declaration == nullptr)
+        return;
+    auto install = [declaration](CLScene* scene, const wchar_t* nodeId) {
+        declaration->AddRef();
+        if (scene->setNodeDeclaration(nodeId, declaration) == 0)
+            declaration->Release();
+    };
+    install(scenes[1].scene, L"Box01-node");
+    for (const wchar_t* id : tetNodeIds)
+        install(scenes[2].scene, id);
+}
+
+void Part50::lookUpParameters() {
+    CLScene* main = scenes[0].scene;
+    qesk7 = findFloatParam(*main, L"mattekstiposs_qesk", L"cc7");
+    dorn7 = findFloatParam(*main, L"mattekstiposs_dorn", L"cc7");
+    zor7 = findFloatParam(*main, L"mattekstiposs_zor", L"cc7");
+    tul11 = findFloatParam(*main, L"tulitusmat", L"cd11");
+    tul8 = findFloatParam(*main, L"tulitusmat", L"cc8");
+    tul4 = findFloatParam(*main, L"tulitusmat", L"cc4");
+    tulb11 = findFloatParam(*main, L"tulitusmat2", L"cd11");
+    tulb10 = findFloatParam(*main, L"tulitusmat2", L"cd10");
+    tulb4 = findFloatParam(*main, L"tulitusmat2", L"cc4");
+    tulb8 = findFloatParam(*main, L"tulitusmat2", L"cc8");
+    for (int k = 0; k < part50RampCount; ++k)
+        ramp11[k] = findFloatParam(*main, rampMaterials[k], L"cd11");
+    for (int k = 0; k < part50RampCount; ++k)
+        ramp8[k] = findFloatParam(*main, rampMaterials[k], L"cc8");
+    liru11 = findFloatParam(*main, L"matliru1", L"cd11");
+    liru10 = findFloatParam(*main, L"matliru1", L"cd10");
+    liru8 = findFloatParam(*main, L"matliru1", L"cc8");
+}
+
+void Part50::bindShadowReceiver() {
+    CLMaterial* material = materialOf(scenes[2].scene, shadowMaterial);
+    if (material == nullptr)
+        return;
+    material->addTexture(L"ShadowTexture", shadowMap);
+    lightMatrix = new CPParameterMatrix;
+    material->addParam(L"lightMatrix", lightMatrix);
+    lightPosition = new CPParameterFloat4;
+    material->addParam(L"lightPosition", lightPosition);
+}
+
+void Part50::update(FrameContext& context) {
+    const float e = localBeat(context);
+    const float t = localSeconds(context);
+    CLScene* main = scenes[0].scene;
+    main->animate(t, context.deltaSeconds);
+    main->updateTransforms();
+    device->SetRenderTarget(0, context.targets[1]);
+    device->SetRenderTarget(1, context.targets[2]);
+    device->SetRenderTarget(2, context.targets[3]);
+    const Part50Values values = part50Values(e);
+    setDrawMode(textBar, values.textBarDrawMode);
+    setDrawMode(slide1, values.slideDrawMode);
+    setDrawMode(slide2, values.slideDrawMode);
+    for (int k = 0; k < lineCount; ++k)
+        write(objectIds[k], static_cast<float>(k));
+    writeValues(values);
+}
+
+void Part50::writeValues(const Part50Values& v) {
+    write(qesk7, v.qesk7);
+    write(dorn7, v.dorn7);
+    write(zor7, v.zor7);
+    if (tul11 != nullptr && tul8 != nullptr) {
+        tul11->setValue(v.tul11);
+        tul8->setValue(v.tul8);
+    }
+    // The first firing line's "cc4" goes with the second line's handles.
+    if (tulb11 != nullptr && tulb8 != nullptr) {
+        write(tul4, v.tul4);
+        write(tulb4, v.tulb4);
+        write(tulb10, v.tulb10);
+        tulb11->setValue(v.tulb11);
+        tulb8->setValue(v.tulb8);
+    }
+    for (int k = 0; k < part50RampCount; ++k) {
+        write(ramp11[k], v.ramp11[k]);
+        write(ramp8[k], v.ramp8[k]);
+    }
+    if (liru11 != nullptr && liru8 != nullptr) {
+        liru11->setValue(v.liru11);
+        liru8->setValue(v.liru8);
+    }
+    write(liru10, v.liru10);
+}
+
+void Part50::drawGrid(CLNode* const* nodes, int nodeCount, const D3DXMATRIX& projection,
+                      const D3DXMATRIX& view, const D3DXVECTOR4& position, const float* clipDistance,
+                      int technique, float z, float gridTime) {
+    CLDrawParams params;
+    params.time = gridTime;
+    params.world = identity;
+    params.projection = projection;
+    params.view = view;
+    params.cameraPosition = position;
+    params.clipDistance = clipDistance;
+    params.techniqueIndex = technique;
+    params.controlVector = D3DXVECTOR4(gridSpacing, gridHeight, z, gridWave);
+    cubes.beginInstancing(device);
+    for (int k = 0; k < nodeCount; ++k)
+        if (nodes[k] != nullptr)
+            nodes[k]->drawTree(params);
+    cubes.endInstancing(device);
+}
+
+void Part50::renderShadowPass(float e, float t, float gridTime) {
+    device->EndScene();
+    SavedTargets saved;
+    saved.save(device);
+    device->SetDepthStencilSurface(shadowDepth);
+    device->SetRenderTarget(0, shadowSurface);
+    device->SetRenderTarget(1, nullptr);
+    device->SetRenderTarget(2, nullptr);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+    device->BeginScene();
+    lightCamera.depthRange = 0.0f;
+    updatePartCamera(scenes[0].scene, L"Camera02-node", L"Camera02-camera", 1.0f, lightCamera);
+    const D3DXVECTOR4 lightAt = positionOf(lightCamera);
+    if (lightPosition != nullptr)
+        lightPosition->set(&lightAt.x, 0, 4);
+    drawShadowCasters(e, t, gridTime);
+    device->EndScene();
+    saved.restore(device);
+    if (lightMatrix != nullptr) {
+        D3DXMATRIX viewProjection;
+        D3DXMatrixMultiply(&viewProjection, &lightCamera.view, &lightCamera.projection);
+        lightMatrix->setMatrix(viewProjection);
+    }
+    device->BeginScene();
+}
+
+// The grid and the main scene's casters, seen from the light camera with the single-target technique.
+void Part50::drawShadowCasters(float e, float t, float gridTime) {
+    const float* range = &lightCamera.depthRange;
+    const D3DXVECTOR4 lightAt = positionOf(lightCamera);
+    if (boxNode != nullptr)
+        drawGrid(&boxNode, 1, lightCamera.projection, lightCamera.view, lightAt, range, 1, 0.0f, gridTime);
+    if (tetNodes[0] != nullptr)
+        drawGrid(tetNodes, tetPieceCount, lightCamera.projection, lightCamera.view, lightAt, range, 1, 0.0f,
+                 gridTime);
+    CLScene* main = scenes[0].scene;
+    auto caster = [&](CLNode* node) {
+        if (node != nullptr)
+            node->draw(t, identity, lightCamera.projection, lightCamera.view, lightAt, range, 1);
+    };
+    caster(static_cast<CLNode*>(main->findObject(L"Group02-node")));
+    caster(static_cast<CLNode*>(main->findObject(L"tuppo-node")));
+    if (e < 32.0f)
+        caster(textBar);
+}
+
+// A small grey-blue cloud beside the spire, retuned every frame.
+void Part50::renderParticles(FrameContext& context) {
+    particles.setColour(0.6f, 0.64f, 0.6989f, 1.0f);
+    particles.setSystemSize(30.0f, 30.0f, 10.0f, 0.0f);
+    particles.setSpeed(0.003f, 0.02f, 0.003f, 0.0f);
+    D3DXMATRIX world;
+    D3DXMatrixTranslation(&world, 30.0f, 30.0f, 10.0f);
+    const D3DXVECTOR4 eye = positionOf(camera);
+    particles.render(&context, &camera.projection, &camera.view, &world, &eye,
+                     D3DXVECTOR4(30.0f, 20.0f, 0.15f, 0.0f));
+}
+
+void Part50::render(FrameContext& context) {
+    const float e = localBeat(context);
+    const float t = localSeconds(context);
+    const Part50CameraIds ids = part50Camera(e);
+    CLScene* main = scenes[0].scene;
+    updatePartCamera(main, ids.node, ids.camera, aspect, camera);
+    const float gridTime = part50GridTime(e);
+    // Without the shadow map's surface (init stopped early) there is nowhere to draw the shadow pass.
+    if (shadowSurface != nullptr)
+        renderShadowPass(e, t, gridTime);
+    const D3DXVECTOR4 eye = positionOf(camera);
+    main->draw(t, 0.0f, camera.projection, camera.view, eye, &camera.depthRange, 0);
+    const float z = context.tint.z;
+    if (boxNode != nullptr)
+        drawGrid(&boxNode, 1, camera.projection, camera.view, eye, &camera.depthRange, 0, z, gridTime);
+    if (tetNodes[0] != nullptr)
+        drawGrid(tetNodes, tetPieceCount, camera.projection, camera.view, eye, &camera.depthRange, 0, z,
+                 gridTime);
+    if (particlesReady)
+        renderParticles(context);
+    // The frame director ends the scene the occlusion pass leaves begun.
+    device->EndScene();
+    occlusion.render(&context, camera.view, camera.projection, camera.fovDegrees, aspect, camera.zNear,
+                     camera.zFar);
+}
+
+} // namespace VAREVOZAZ::EFFECT
