@@ -68,7 +68,11 @@ Targets psMain(Surface input) {
     float3 n = normalize(input.normal);
     float3 incoming = normalize(input.world - cameraPosition.xyz);
     float3 reflected = reflect(incoming, n);
-    float3 environment = CubeTexture.Sample(sCube, reflected).rgb;
+    // The captured ribbons over a dim studio: dark below, a soft light band at the horizon, a lid above.
+    float up = reflected.z;
+    float3 studio = lerp(float3(0.01, 0.012, 0.018), float3(0.09, 0.11, 0.15), saturate(up * 0.6 + 0.5))
+                    + float3(0.16, 0.2, 0.26) * exp(-abs(up - 0.12) * 9.0);
+    float3 environment = CubeTexture.Sample(sCube, reflected).rgb * 1.4 + studio;
     float facing = saturate(dot(-incoming, n));
     float fresnel = 0.3 + 0.7 * pow(1.0 - facing, 3.0);
     float diffuse = saturate(dot(n, keyLight));

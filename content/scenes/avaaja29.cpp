@@ -179,8 +179,8 @@ void addCameras(Scene& scene) {
     scene.node("Camera04-node").matrix(lookAt({10, -10, 2.5f}, {0, 0, 0.5f}, up)).view(wide);
     scene.linear("Camera04-node/matrix")
         .matrixKey(29.5f, lookAt({10, -10, 2.5f}, {0, 0, 0.5f}, up))
-        .matrixKey(38, lookAt({21, -21, 9}, {0, 0, 1}, up))
-        .matrixKey(47, lookAt({31, -10, 17}, {0, 0, 1.5f}, up));
+        .matrixKey(38, lookAt({25, -25, 10}, {0, 0, 1}, up))
+        .matrixKey(47, lookAt({40, -12, 21}, {0, 0, 1.5f}, up));
 
     // The light: above and to the side, square, just deep enough for the casters.
     Camera& light = scene.camera("Camera02-camera").xfov(58).znear(12).zfar(70);

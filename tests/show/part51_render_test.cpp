@@ -189,3 +189,57 @@ TEST_F(Part51Show, FramesAcrossThePart) {
             << "light distances in the shadow map at beat " << beat;
     }
 }
+
+namespace {
+
+const D3DXVECTOR3 noShake(0.0f, 0.0f, 0.0f);
+
+bool sameView(const D3DXMATRIX& a, const D3DXMATRIX& b) {
+    for (int i = 0; i < 16; ++i)
+        if (std::fabs(a.m[i / 4][i % 4] - b.m[i / 4][i % 4]) > 1e-5f)
+            return false;
+    return true;
+}
+
+} // namespace
+
+// Either side of the cut at local beat 16 the view is the camera the table names; from local beat 76
+// on, the camera stands off its node by the shake of this frame's random values.
+TEST_F(Part51Show, TheCameraCutsAndShakes) {
+    using VAREVOZAZ::EFFECT::PartCamera;
+    using VAREVOZAZ::EFFECT::updatePartCamera;
+    const float aspect = 16.0f / 9.0f;
+    CLScene& scene = part->sceneA();
+    struct Cut {
+        float beat;
+        const wchar_t* node;
+        const wchar_t* camera;
+        const wchar_t* otherNode;
+    };
+    for (const Cut& cut : {Cut{87.9f, L"Camera01-node", L"Camera01-camera", L"Camera03-node"},
+                           Cut{88.1f, L"Camera03-node", L"Camera03-camera", L"Camera01-node"}}) {
+        renderAt(cut.beat);
+        PartCamera expected, other;
+        updatePartCamera(scene, cut.node, cut.camera, aspect, noShake, expected);
+        updatePartCamera(scene, cut.otherNode, cut.camera, aspect, noShake, other);
+        EXPECT_TRUE(sameView(part->mainCamera().view, expected.view)) << "beat " << cut.beat;
+        EXPECT_FALSE(sameView(part->mainCamera().view, other.view)) << "beat " << cut.beat;
+        EXPECT_FLOAT_EQ(part->mainCamera().depthRange, expected.depthRange) << "beat " << cut.beat;
+    }
+
+    renderAt(150.0f);
+    const float e = started->app->currentFrame().beats - 72.0f;
+    const float k = VAREVOZAZ::EFFECT::part51::shakeAmount(e);
+    ASSERT_GT(k, 0.0f);
+    int count = 0;
+    const float* r = Util::instance()->randomTable(count);
+    const std::size_t n = 3u * part->framesRendered();
+    const std::size_t size = std::size_t(count);
+    PartCamera still;
+    updatePartCamera(scene, L"Camera04-node", L"Camera04-camera", aspect, noShake, still);
+    const D3DXVECTOR3 moved = part->mainCamera().position - still.position;
+    EXPECT_NEAR(moved.x, k * r[n % size], 1e-4f);
+    EXPECT_NEAR(moved.y, k * r[(n + 1) % size], 1e-4f);
+    EXPECT_NEAR(moved.z, k * r[(n + 2) % size], 1e-4f);
+    EXPECT_GT(D3DXVec3Length(&moved), 0.0f);
+}
