@@ -4,6 +4,7 @@
 
 #include "app/demo_app.h"
 #include "app/window_procedure.h"
+#include "frame_finish.h"
 
 #include <benchmark/benchmark.h>
 
@@ -41,25 +42,13 @@ DemoApp* startedApp() {
 double showFrameSeconds = 0.0;
 double clearFrameSeconds = 0.0;
 
-// Reads the back buffer's first pixel back so that the frame's GPU work is inside the measurement.
-void finish(IDirect3DDevice9* device) {
-    IDirect3DSurface9* back = nullptr;
-    device->GetRenderTarget(0, &back);
-    D3DLOCKED_RECT locked{};
-    const RECT onePixel{0, 0, 1, 1};
-    if (FAILED(back->LockRect(&locked, &onePixel, D3DLOCK_READONLY)))
-        std::abort();
-    back->UnlockRect();
-    back->Release();
-}
-
 template <typename Frame>
 void measure(benchmark::State& state, double& perFrame, Frame frame) {
     IDirect3DDevice9* device = startedApp()->direct3dDevice();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         frame(device);
-        finish(device);
+        finishFrame(device);
     }
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
     perFrame = spent.count() / static_cast<double>(state.iterations());

@@ -1,5 +1,7 @@
-// The opening scene's beat scripts at the edges of their pieces.
+// The opening scene without a device: its beat scripts at the edges of their pieces, and its init
+// without the shared targets.
 
+#include "show/part51.h"
 #include "show/part51_script.h"
 
 #include <gtest/gtest.h>
@@ -103,4 +105,10 @@ TEST(Part51Script, RibbonCopiesGrowFrom64To80AndTheMeshTurnsAfter32) {
     EXPECT_EQ(meshTurn(32.0f).y, 0.0f);
     EXPECT_FLOAT_EQ(meshTurn(40.0f).x, 1.0f);
     EXPECT_FLOAT_EQ(meshTurn(40.0f).y, 0.2f);
+}
+
+// Without the shared targets (no device was set up) the part cannot take the shadow map's surface.
+TEST(Part51Init, FailsWithoutTheSharedShadowMap) {
+    VAREVOZAZ::EFFECT::Part51 part;
+    EXPECT_EQ(part.init(1280, 720, 16.0f / 9.0f, nullptr, 128.0f), E_FAIL);
 }
