@@ -86,7 +86,7 @@ Targets psMain(Surface input) {
     float3 toEye = normalize(cameraPosition.xyz - input.world);
     float rim = pow(1.0 - abs(dot(n, toEye)), 2.0);
     float light = (0.06 + 1.5 * comet + 3.0 * spark) * ends * glow;
-    float3 colour = hue * light + (hue * 0.5 + 0.5) * spark * 1.5 * ends + hue * rim * 0.25;
+    float3 colour = hue * light + (hue * 0.5 + 0.5) * spark * 1.5 * ends + hue * rim * 0.14;
     return targets(input, n, colour, (comet * 0.8 + spark) * ends);
 }
 

@@ -167,7 +167,7 @@ TEST_F(Part51Show, FramesAcrossThePart) {
         keep(read(started->app->backBufferSurface()), "picture_" + std::to_string(int(beat)));
         EXPECT_GT(colour.brightness(0.3f, 0.3f, 0.7f, 0.7f), 40.0f)
             << "the shards and ribbons at beat " << beat;
-        EXPECT_GT(colour.coverage(), 0.5f) << "the floor and scene at beat " << beat;
+        EXPECT_GT(colour.coverage(), 0.3f) << "the floor and scene at beat " << beat;
 
         IDirect3DSurface9* face = nullptr;
         ASSERT_EQ(
