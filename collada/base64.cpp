@@ -1,16 +1,20 @@
 #include "collada/base64.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 
 namespace nsDedoZudazu::nsColladaParser {
+
+static_assert(std::endian::native == std::endian::little);
 
 namespace {
 
 constexpr std::uint8_t notInAlphabet = 0xFF;
 
-constexpr std::array<std::uint8_t, 128> makeAlphabetTable() {
-    std::array<std::uint8_t, 128> table{};
+// Indexed by the character; every character from 255 on looks up the last entry.
+constexpr std::array<std::uint8_t, 256> makeAlphabetTable() {
+    std::array<std::uint8_t, 256> table{};
     table.fill(notInAlphabet);
     const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     for (std::uint8_t i = 0; i < 64; ++i)
@@ -18,52 +22,85 @@ constexpr std::array<std::uint8_t, 128> makeAlphabetTable() {
     return table;
 }
 
-constexpr std::array<std::uint8_t, 128> alphabetValue = makeAlphabetTable();
+constexpr std::array<std::uint8_t, 256> alphabetValue = makeAlphabetTable();
 
-// Collects decoded bytes into little-endian words, stopping when every word is filled.
-struct WordWriter {
-    unsigned char* storage;  // the words being filled
-    std::size_t count;       // words in storage
-    std::size_t written = 0; // complete words written
-    std::uint32_t word = 0;  // the bytes of the next word so far
-    int bytes = 0;           // bytes in word
+// Six-bit value of an alphabet character, notInAlphabet for any other; characters beyond ASCII are
+// outside the alphabet, as their ANSI (UTF-8) bytes would be.
+std::uint32_t valueOf(wchar_t c) {
+    const auto code = static_cast<std::uint32_t>(c);
+    return alphabetValue[code < 255 ? code : 255];
+}
 
-    bool full() const { return written >= count; }
+// Decoded bytes, kept while there is room for them.
+struct ByteWriter {
+    unsigned char* storage; // the words being filled, as bytes
+    std::size_t capacity;   // bytes in storage
+    std::size_t written = 0;
+
+    bool full() const { return written >= capacity; }
     void put(std::uint32_t byte) {
-        if (full())
-            return;
-        word |= byte << (8 * bytes);
-        if (++bytes == 4)
-            flush();
+        if (!full())
+            storage[written++] = static_cast<unsigned char>(byte);
     }
-    // Writes the word being filled (its missing bytes zero) and moves on.
-    void flush() {
-        if (full())
-            return;
-        std::memcpy(storage + 4 * written++, &word, 4);
-        word = 0;
-        bytes = 0;
+    void putGroup(std::uint32_t group) {
+        put(group >> 16);
+        put((group >> 8) & 0xFF);
+        put(group & 0xFF);
     }
 };
 
+// Whole groups of four alphabet characters while their three bytes fit: the run between line breaks
+// of an encoded array. Stops before anything else; the zero terminator is outside the alphabet, so no
+// character past it is read.
+const wchar_t* decodeRun(const wchar_t* p, ByteWriter& out) {
+    unsigned char* bytes = out.storage + out.written;
+    unsigned char* const last = out.storage + out.capacity - 3; // capacity is at least one word
+    while (bytes <= last) {
+        const std::uint32_t a = valueOf(p[0]);
+        if (a == notInAlphabet)
+            break;
+        const std::uint32_t b = valueOf(p[1]);
+        if (b == notInAlphabet)
+            break;
+        const std::uint32_t c = valueOf(p[2]);
+        if (c == notInAlphabet)
+            break;
+        const std::uint32_t d = valueOf(p[3]);
+        if (d == notInAlphabet)
+            break;
+        const std::uint32_t group = a << 18 | b << 12 | c << 6 | d;
+        bytes[0] = static_cast<unsigned char>(group >> 16);
+        bytes[1] = static_cast<unsigned char>(group >> 8);
+        bytes[2] = static_cast<unsigned char>(group);
+        bytes += 3;
+        p += 4;
+    }
+    out.written = static_cast<std::size_t>(bytes - out.storage);
+    return p;
+}
+
 } // namespace
 
+// The words are little-endian, as is every host this runs on, so the decoded bytes go to storage in
+// their order.
 std::size_t decodeBase64Words(const wchar_t* content, void* storage, std::size_t count) {
     if (storage == nullptr || count == 0)
         return 0;
-    WordWriter out{static_cast<unsigned char*>(storage), count};
+    ByteWriter out{static_cast<unsigned char*>(storage), count * 4};
     std::uint32_t group = 0; // the alphabet values of the current group, six bits each
     int held = 0;            // alphabet characters in group
-    // Characters beyond ASCII are outside the alphabet, as their ANSI (UTF-8) bytes would be.
-    for (const wchar_t* p = content; *p != 0 && !out.full(); ++p) {
-        const auto c = static_cast<std::uint32_t>(*p);
-        if (c >= 128 || alphabetValue[c] == notInAlphabet)
+    const wchar_t* p = content;
+    while (*p != 0 && !out.full()) {
+        if (held == 0)
+            p = decodeRun(p, out);
+        if (*p == 0 || out.full())
+            break;
+        const std::uint32_t value = valueOf(*p++);
+        if (value == notInAlphabet)
             continue;
-        group = (group << 6) | alphabetValue[c];
+        group = (group << 6) | value;
         if (++held == 4) {
-            out.put(group >> 16);
-            out.put((group >> 8) & 0xFF);
-            out.put(group & 0xFF);
+            out.putGroup(group);
             group = 0;
             held = 0;
         }
@@ -74,11 +111,8 @@ std::size_t decodeBase64Words(const wchar_t* content, void* storage, std::size_t
     } else if (held == 2) {
         out.put(group >> 4);
     }
-    if (out.bytes > 0)
-        out.flush();
-    const std::size_t filled = out.written;
-    while (!out.full())
-        out.flush();
+    const std::size_t filled = (out.written + 3) / 4;
+    std::memset(out.storage + out.written, 0, out.capacity - out.written);
     return filled;
 }
 

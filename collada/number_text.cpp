@@ -4,7 +4,6 @@
 
 #include <charconv>
 #include <cstdint>
-#include <limits>
 #include <utility>
 
 namespace nsDedoZudazu::nsColladaParser {
@@ -74,27 +73,35 @@ struct Decimal {
     bool exact = true;          // mantissa and exponent hold the number without loss
 };
 
+// Adds the digits at p to the mantissa. Leading zeros add nothing; past 19 significant digits the
+// mantissa no longer holds the number. Returns how many digits were read.
+int takeDigits(const wchar_t*& p, Decimal& number, int& significant) {
+    const wchar_t* start = p;
+    if (number.mantissa == 0)
+        while (*p == L'0')
+            ++p;
+    for (; isDigit(*p); ++p) {
+        if (significant < 19) {
+            number.mantissa = number.mantissa * 10 + static_cast<std::uint64_t>(*p - L'0');
+            ++significant;
+        } else {
+            number.exact = false;
+        }
+    }
+    return static_cast<int>(p - start);
+}
+
 Decimal scanDecimal(const wchar_t* p) {
     Decimal number{p};
     if (*p == L'+' || *p == L'-')
         number.negative = *p++ == L'-';
-    int digits = 0;
-    auto takeDigit = [&](wchar_t c) {
-        if (number.mantissa == 0 && c == L'0')
-            return;
-        if (++digits > 19)
-            number.exact = false;
-        else
-            number.mantissa = number.mantissa * 10 + static_cast<std::uint64_t>(c - L'0');
-    };
-    bool anyDigit = false;
-    for (; isDigit(*p); ++p, anyDigit = true)
-        takeDigit(*p);
+    int significant = 0;
+    bool anyDigit = takeDigits(p, number, significant) > 0;
     if (*p == L'.') {
-        for (++p; isDigit(*p); ++p, anyDigit = true) {
-            takeDigit(*p);
-            --number.exponent;
-        }
+        ++p;
+        const int fractionDigits = takeDigits(p, number, significant);
+        number.exponent -= fractionDigits;
+        anyDigit = anyDigit || fractionDigits > 0;
     }
     number.wellFormed = anyDigit;
     if (*p == L'e' || *p == L'E') {
@@ -116,11 +123,42 @@ Decimal scanDecimal(const wchar_t* p) {
 // Powers of ten that a float holds exactly.
 constexpr float exactPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
 
+// The numbers exporters write: a sign, digits with or without a point, no exponent, and few enough
+// digits that mantissa and power of ten are both exact in a float, so one division rounds correctly.
+// False (p unchanged) for anything else, which the general path then reads.
+[[gnu::always_inline]] inline bool readShortDecimal(const wchar_t*& p, float& value) {
+    const wchar_t* q = p;
+    const bool negative = *q == L'-';
+    if (*q == L'-' || *q == L'+')
+        ++q;
+    std::uint64_t mantissa = 0;
+    const wchar_t* integerStart = q;
+    for (; isDigit(*q); ++q)
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(*q - L'0');
+    std::ptrdiff_t digits = q - integerStart;
+    std::ptrdiff_t fraction = 0;
+    if (*q == L'.') {
+        const wchar_t* fractionStart = ++q;
+        for (; isDigit(*q); ++q)
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(*q - L'0');
+        fraction = q - fractionStart;
+        digits += fraction;
+    }
+    if (digits == 0 || digits > 19 || fraction > 10 || mantissa > (1u << 24) || *q == L'e' || *q == L'E')
+        return false;
+    const float magnitude = static_cast<float>(mantissa) / exactPowersOfTen[fraction];
+    value = negative ? -magnitude : magnitude;
+    p = q;
+    return true;
+}
+
 // Reads one item at p; true with the value when the text held one there. p moves past what was read.
 // Short decimals take the exact path (a mantissa and a power of ten both exact in a float, one
 // correctly rounded operation); the rest goes through from_chars. Both give the correctly rounded
 // float of the text, as the stream does.
-bool readItem(const wchar_t*& p, float& value) {
+[[gnu::always_inline]] inline bool readItem(const wchar_t*& p, float& value) {
+    if (readShortDecimal(p, value))
+        return true;
     const Decimal number = scanDecimal(p);
     const wchar_t* start = p;
     p = number.end;
@@ -139,20 +177,24 @@ bool readItem(const wchar_t*& p, float& value) {
     return convertToken(token, length, sizeof token, value);
 }
 
-bool readItem(const wchar_t*& p, std::int32_t& value) {
+// Digits past the tenth significant one cannot be an int32; the loop has no overflow test of its own.
+[[gnu::always_inline]] inline bool readItem(const wchar_t*& p, std::int32_t& value) {
     bool negative = false;
     if (*p == L'+' || *p == L'-')
         negative = *p++ == L'-';
     if (!isDigit(*p))
         return false;
-    std::int64_t magnitude = 0;
-    for (; isDigit(*p); ++p)
-        magnitude = magnitude > (std::int64_t{1} << 32) ? magnitude : magnitude * 10 + (*p - L'0');
-    const std::int64_t signedValue = negative ? -magnitude : magnitude;
-    if (signedValue < std::numeric_limits<std::int32_t>::min() ||
-        signedValue > std::numeric_limits<std::int32_t>::max())
+    while (*p == L'0')
+        ++p;
+    std::uint64_t magnitude = 0;
+    int digits = 0;
+    for (; isDigit(*p); ++p, ++digits)
+        magnitude = magnitude * 10 + static_cast<std::uint64_t>(*p - L'0');
+    const std::uint64_t limit = negative ? std::uint64_t{1} << 31 : (std::uint64_t{1} << 31) - 1;
+    if (digits > 10 || magnitude > limit)
         return false;
-    value = static_cast<std::int32_t>(signedValue);
+    value = negative ? static_cast<std::int32_t>(-static_cast<std::int64_t>(magnitude))
+                     : static_cast<std::int32_t>(magnitude);
     return true;
 }
 

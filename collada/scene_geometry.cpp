@@ -68,15 +68,20 @@ bool copyCorners(const CPTriangles& triangles, const std::vector<const CPFloatAr
     const std::size_t corners = 3 * static_cast<std::size_t>(triangles.count);
     if ((corners - 1) * k >= p.size()) // a count the list cannot meet, refused before allocating for it
         return false;
+    // Every input's offset is tested once: with the last corner's index positions inside the list,
+    // every earlier corner's are too.
+    const std::int64_t lastCorner = static_cast<std::int64_t>((corners - 1) * k);
+    for (std::size_t i = 0; i < k; ++i) {
+        const std::int64_t offset = triangles.inputs[i]->offset;
+        if (offset < 0 || lastCorner + offset >= static_cast<std::int64_t>(p.size()))
+            return false;
+    }
     vertices.resize(corners * k * 3);
     float* out = vertices.data();
     for (std::size_t c = 0; c < corners; ++c) {
+        const std::int32_t* corner = p.data() + c * k;
         for (std::size_t i = 0; i < k; ++i) {
-            const std::int64_t offset = triangles.inputs[i]->offset;
-            const std::int64_t at = static_cast<std::int64_t>(c * k) + offset;
-            if (offset < 0 || at >= static_cast<std::int64_t>(p.size()))
-                return false;
-            const std::int64_t index = p[static_cast<std::size_t>(at)];
+            const std::int64_t index = corner[triangles.inputs[i]->offset];
             const std::vector<float>& data = arrays[i]->data;
             if (index < 0 || 3 * index + 2 >= static_cast<std::int64_t>(data.size()))
                 return false;

@@ -1,8 +1,11 @@
-// Reading a multi-megabyte COLLADA document: our reader against assimp's importer, in one run.
-// Times come from Google Benchmark; peak memory is each loader's peak resident size in a child
-// process of its own that reads the document once, beside a child that only touches the document.
+// Loading a multi-megabyte COLLADA document: our reader, and our reader with the scene loader (parse,
+// build, link on an off-screen device), against assimp's importer, in one run. Times come from Google
+// Benchmark; peak memory is each loader's peak resident size in a child process of its own that reads
+// the document once, beside a child that only touches the document.
 
 #include "collada/colladaparser.h"
+#include "collada/scene.h"
+#include "offscreen_device.h"
 
 #include <shlwapi.h>
 
@@ -19,6 +22,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -127,14 +131,32 @@ const std::string& base64Document() {
     return text;
 }
 
-bool readWithColladaParser(const std::string& text) {
+// Parses the document; with a scene, also builds and links it (and releases it again).
+bool readWithColladaParser(const std::string& text, nsDedoZudazu::nsColladaLoader::CLScene* scene = nullptr) {
     IStream* stream =
         SHCreateMemStream(reinterpret_cast<const BYTE*>(text.data()), static_cast<UINT>(text.size()));
     nsDedoZudazu::nsColladaParser::ColladaParser parser;
-    const bool read = parser.parse(stream) == 0 && parser.root != nullptr;
+    bool read = parser.parse(stream) == 0 && parser.root != nullptr;
+    if (read && scene != nullptr) {
+        scene->build(parser);
+        scene->link();
+        read = scene->geometries.size() == 1;
+        scene->release();
+    }
     parser.release();
     stream->Release();
     return read;
+}
+
+bool loadWithColladaParser(const std::string& text) {
+    nsDedoZudazu::nsColladaLoader::CLScene scene;
+    return readWithColladaParser(text, &scene);
+}
+
+// A child process has no device of its parent's: it makes its own before loading.
+bool loadInChild(const std::string& text) {
+    OffscreenDevice device;
+    return device.create() && loadWithColladaParser(text);
 }
 
 bool readWithAssimp(const std::string& text) {
@@ -159,6 +181,20 @@ void BM_ColladaParserBase64(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * base64Document().size()));
 }
 
+void BM_ColladaLoad(benchmark::State& state) {
+    for (auto _ : state)
+        if (!loadWithColladaParser(document()))
+            state.SkipWithError("document not loaded");
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * document().size()));
+}
+
+void BM_ColladaLoadBase64(benchmark::State& state) {
+    for (auto _ : state)
+        if (!loadWithColladaParser(base64Document()))
+            state.SkipWithError("document not loaded");
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * base64Document().size()));
+}
+
 void BM_Assimp(benchmark::State& state) {
     for (auto _ : state)
         if (!readWithAssimp(document()))
@@ -168,6 +204,8 @@ void BM_Assimp(benchmark::State& state) {
 
 BENCHMARK(BM_ColladaParser)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ColladaParserBase64)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColladaLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColladaLoadBase64)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Assimp)->Unit(benchmark::kMillisecond);
 
 // Peak resident size in KiB of a child that runs work once; -1 when it failed.
@@ -183,40 +221,53 @@ long childPeakKiB(const std::function<bool()>& work) {
     return usage.ru_maxrss;
 }
 
+// Real and CPU time of each benchmark (the mean, with repetitions); CPU time is the steadier figure on
+// a machine that is busy with other work.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    struct Times {
+        double real = 0.0;
+        double cpu = 0.0;
+    };
+
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            // With repetitions, the mean stands for the benchmark.
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "mean")
                 continue;
-            const std::string& name = run.run_name.function_name;
-            if (name == "BM_ColladaParser")
-                ours_ = run.GetAdjustedRealTime();
-            else if (name == "BM_ColladaParserBase64")
-                oursBase64_ = run.GetAdjustedRealTime();
-            else
-                assimp_ = run.GetAdjustedRealTime();
+            times_[run.run_name.function_name] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
         }
         ConsoleReporter::ReportRuns(runs);
     }
-    double ours_ = 0.0;
-    double oursBase64_ = 0.0;
-    double assimp_ = 0.0;
+
+    void printRatios() const {
+        const auto assimp = times_.find("BM_Assimp");
+        if (assimp == times_.end())
+            return;
+        std::printf("time of assimp (text) / ours, real and CPU:\n");
+        for (const auto& [name, times] : times_)
+            if (name != "BM_Assimp" && times.real > 0.0 && times.cpu > 0.0)
+                std::printf("  %-24s %5.2f  %5.2f\n", name.c_str(), assimp->second.real / times.real,
+                            assimp->second.cpu / times.cpu);
+    }
+
+private:
+    std::map<std::string, Times> times_;
 };
 
-// Before any benchmark runs, so that every child starts from the same resident heap (the documents)
-// and none reuses pages an earlier measurement left behind.
+// Before any benchmark runs and before the parent makes its device, so that every child starts from
+// the same resident heap (the documents), none reuses pages an earlier measurement left behind, and
+// a child's device is its own.
 void printPeakMemory() {
     malloc_trim(0);
     const long baseline = childPeakKiB([] { return true; });
     const long ours = childPeakKiB([] { return readWithColladaParser(document()); });
     const long oursBase64 = childPeakKiB([] { return readWithColladaParser(base64Document()); });
+    const long loaded = childPeakKiB([] { return loadInChild(document()); });
     const long assimp = childPeakKiB([] { return readWithAssimp(document()); });
     std::printf(
         "peak resident KiB above a child holding the documents (%ld KiB): ColladaParser +%ld on text, "
-        "+%ld on Base64; assimp +%ld on text\n",
-        baseline, ours - baseline, oursBase64 - baseline, assimp - baseline);
+        "+%ld on Base64, with build and link +%ld on text; assimp +%ld on text\n",
+        baseline, ours - baseline, oursBase64 - baseline, loaded - baseline, assimp - baseline);
 }
 
 } // namespace
@@ -226,12 +277,15 @@ int main(int argc, char** argv) {
                 static_cast<double>(document().size()) / 1e6,
                 static_cast<double>(base64Document().size()) / 1e6);
     printPeakMemory();
+    OffscreenDevice device;
+    if (!device.create()) {
+        std::fprintf(stderr, "no off-screen device for the scene loader\n");
+        return 1;
+    }
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (reporter.ours_ > 0.0 && reporter.oursBase64_ > 0.0)
-        std::printf("time of assimp (text) / ColladaParser: %.2f on text, %.2f on Base64\n",
-                    reporter.assimp_ / reporter.ours_, reporter.assimp_ / reporter.oursBase64_);
+    reporter.printRatios();
     benchmark::Shutdown();
     return 0;
 }

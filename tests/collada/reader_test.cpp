@@ -59,8 +59,8 @@ TEST(ColladaReader, UnknownMarkupIsSkippedHoweverDeep) {
     EXPECT_EQ(sourceIds(*mesh), (std::vector<std::wstring>{L"a", L"b"}));
 }
 
-// The libxml2 reader's nesting limit lies beyond anything an exporter writes; beyond it the document
-// is malformed for the reader, which keeps what it read before.
+// The reader's nesting limit lies beyond anything an exporter writes; beyond it the document is
+// malformed for the reader, and what was read before stays.
 TEST(ColladaReader, NestingBeyondTheReadersLimitKeepsWhatCameBefore) {
     std::string deep;
     for (int i = 0; i < 5000; ++i)
@@ -127,9 +127,9 @@ TEST(ColladaReader, MalformedXmlKeepsTheTreeBuiltSoFar) {
     EXPECT_EQ(document.result, 0);
     auto* library = findLibrary<CPLibraryGeometries>(document);
     ASSERT_NE(library, nullptr);
-    EXPECT_GT(library->items.size(), 100u);
-    EXPECT_LE(library->items.size(), 300u);
+    ASSERT_EQ(library->items.size(), 301u); // every geometry up to the fault, the last one unfinished
     EXPECT_EQ(entryAt<CPGeometry>(library, 0)->id, L"g0");
+    EXPECT_EQ(entryAt<CPGeometry>(library, 300)->id, L"bad");
 }
 
 TEST(ColladaReader, DocumentTypeDefinitionsAndEntitiesAreRefused) {

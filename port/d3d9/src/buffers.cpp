@@ -1,10 +1,14 @@
 #include "buffers.h"
-
 #include "device.h"
+
+#include <new>
 
 namespace d3d9port {
 
-BufferStorage::BufferStorage(UINT size, std::uint64_t serial) : serial_(serial), bytes_(size) {
+BufferStorage::BufferStorage(UINT size, std::uint64_t serial)
+    : serial_(serial), bytes_(static_cast<std::uint8_t*>(std::calloc(size == 0 ? 1 : size, 1))), size_(size) {
+    if (bytes_ == nullptr)
+        throw std::bad_alloc();
     glCreateBuffers(1, &name_);
     glNamedBufferData(name_, GLsizeiptr(size), nullptr, GL_STATIC_DRAW);
 }
@@ -18,14 +22,14 @@ HRESULT BufferStorage::lock(UINT offset, UINT size, void** data, DWORD flags) {
         return D3DERR_INVALIDCALL;
     *data = nullptr;
     if (size == 0)
-        size = offset <= bytes_.size() ? UINT(bytes_.size()) - offset : 0;
-    if (offset > bytes_.size() || size > bytes_.size() - offset)
+        size = offset <= size_ ? UINT(size_) - offset : 0;
+    if (offset > size_ || size > size_ - offset)
         return D3DERR_INVALIDCALL;
     lockedOffset_ = offset;
     lockedSize_ = size;
     lockedFlags_ = flags;
     locked_ = true;
-    *data = bytes_.data() + offset;
+    *data = bytes_.get() + offset;
     return D3D_OK;
 }
 
@@ -35,7 +39,7 @@ HRESULT BufferStorage::unlock() {
     locked_ = false;
     if ((lockedFlags_ & D3DLOCK_READONLY) == 0 && lockedSize_ > 0)
         glNamedBufferSubData(name_, GLintptr(lockedOffset_), GLsizeiptr(lockedSize_),
-                             bytes_.data() + lockedOffset_);
+                             bytes_.get() + lockedOffset_);
     return D3D_OK;
 }
 

@@ -1,13 +1,15 @@
 #pragma once
 // Vertex and index buffers: a GL buffer with a CPU copy that Lock hands out; Unlock uploads the bytes
-// that were locked.
+// that were locked. The copy starts as zero pages from calloc, so a buffer that is filled once costs
+// one pass over its bytes, not a clearing pass before it.
 
 #include "resource.h"
 
 #include <epoxy/gl.h>
 
 #include <cstdint>
-#include <vector>
+#include <cstdlib>
+#include <memory>
 
 namespace d3d9port {
 
@@ -20,14 +22,18 @@ public:
 
     GLuint name() const { return name_; }
     std::uint64_t serial() const { return serial_; }
-    UINT size() const { return UINT(bytes_.size()); }
+    UINT size() const { return size_; }
     HRESULT lock(UINT offset, UINT size, void** data, DWORD flags);
     HRESULT unlock();
 
 private:
     GLuint name_ = 0;
-    std::uint64_t serial_;            // unique for the device's lifetime, unlike GL names, which are reused
-    std::vector<std::uint8_t> bytes_; // what the GL buffer holds
+    std::uint64_t serial_; // unique for the device's lifetime, unlike GL names, which are reused
+    struct FreeBytes {
+        void operator()(std::uint8_t* bytes) const { std::free(bytes); }
+    };
+    std::unique_ptr<std::uint8_t, FreeBytes> bytes_; // what the GL buffer holds (size_ bytes)
+    UINT size_;
     UINT lockedOffset_ = 0;
     UINT lockedSize_ = 0;
     DWORD lockedFlags_ = 0;

@@ -1,11 +1,8 @@
 #pragma once
-// Keeps a document type declaration from ever reaching libxml2. It can only stand in the prolog (before
-// the document element), so the guard follows the prolog's markup — XML and text declarations,
-// processing instructions, comments — byte by byte as they pass to the parser, and cuts the input just
-// before "<!DOCTYPE". libxml2 then sees an unfinished document, and the reader reports the refusal.
-//
-// Zero bytes and bytes above 0x7F are passed over in the prolog, so UTF-16 input and a byte-order mark
-// are followed as well as UTF-8.
+// Finds a document type declaration before anything of the document is delivered. It can only stand in
+// the prolog (before the document element), so the guard follows the prolog's markup — the XML
+// declaration, processing instructions, comments — byte by byte and stops at "<!D" or at the document
+// element. Bytes above 0x7F are passed over, so a byte-order mark and non-ASCII text are followed too.
 
 #include <cstddef>
 
@@ -13,10 +10,10 @@ namespace xmllite {
 
 class PrologGuard {
 public:
-    // How many of the next `size` bytes may be given to the parser: all of them, or those before the
-    // declaration (after which nothing more may be given).
+    // Follows the next `size` bytes; returns how many come before a declaration (all when none).
     std::size_t admit(const char* bytes, std::size_t size);
     bool refused() const { return state_ == State::Refused; }
+    bool finished() const { return state_ == State::Finished; }
 
 private:
     enum class State {

@@ -62,6 +62,8 @@ std::wstring describe(IXmlReader* reader, XmlNodeType type) {
         return L"pi " + name;
     case XmlNodeType_Whitespace:
         return L"whitespace";
+    case XmlNodeType_XmlDeclaration:
+        return L"<?" + name + attributesOf(reader) + L"?>";
     default:
         return L"other";
     }
@@ -98,17 +100,28 @@ TEST(XmlReader, DeliversTheNodesOfADocumentInOrder) {
                                         "  <p><![CDATA[AAAA]]></p>\n"
                                         "</COLLADA>\n");
     EXPECT_EQ(outcome.result, S_FALSE);
-    EXPECT_EQ(outcome.events, L"<COLLADA version=1.4.1>\nwhitespace\ncomment  note \npi tool\nwhitespace\n"
+    EXPECT_EQ(outcome.events, L"<?xml version=1.0?>\nwhitespace\n<COLLADA version=1.4.1>\nwhitespace\n"
+                              L"comment  note \npi tool\nwhitespace\n"
                               L"<input semantic=POSITION source=#p/>\nwhitespace\n<float_array count=2>\n"
                               L"text 1 2\n</float_array>\nwhitespace\n<p>\ncdata AAAA\n</p>\nwhitespace\n"
-                              L"</COLLADA>\n");
+                              L"</COLLADA>\nwhitespace\n");
 }
 
 TEST(XmlReader, ReadsUtf16Documents) {
     const ReadOutcome outcome =
         readAll(utf16le("<?xml version=\"1.0\" encoding=\"UTF-16\"?><a b=\"c\">d</a>"));
     EXPECT_EQ(outcome.result, S_FALSE);
-    EXPECT_EQ(outcome.events, L"<a b=c>\ntext d\n</a>\n");
+    EXPECT_EQ(outcome.events, L"<?xml version=1.0 encoding=UTF-16?>\n<a b=c>\ntext d\n</a>\n");
+}
+
+TEST(XmlReader, ByteOrderMarksChooseTheEncoding) {
+    const std::string documents[] = {"\xEF\xBB\xBF<a/>", utf16le("<a/>"),
+                                     std::string("\xFE\xFF\0<\0a\0/\0>", 10)};
+    for (const std::string& document : documents) {
+        const ReadOutcome outcome = readAll(document);
+        EXPECT_EQ(outcome.result, S_FALSE);
+        EXPECT_EQ(outcome.events, L"<a/>\n");
+    }
 }
 
 TEST(XmlReader, TextIsWideAndCharacterReferencesAreResolved) {
@@ -149,6 +162,13 @@ TEST(XmlReader, MalformedDocumentsStopWithAFailure) {
         {"<a>\x01</a>", WC_E_SYNTAX},                                     // character XML forbids
         {"<a>\xC3\x28</a>", WC_E_SYNTAX},                                 // broken UTF-8
         {"<?xml version=\"1.0\" encoding=\"nope\"?><a/>", MX_E_ENCODING}, // unknown encoding
+        {"\xEF\xBB\xBF", WC_E_SYNTAX},                                    // a byte-order mark alone
+        {"<a>\xE2\x82", WC_E_SYNTAX},                                     // input ends inside a character
+        {"<a b=\"<\"/>", WC_E_SYNTAX},                                    // "<" in an attribute value
+        {"<a><!-- x -- y --></a>", WC_E_SYNTAX},                          // "--" inside a comment
+        {"<a><?xml version=\"1.0\"?></a>", WC_E_SYNTAX},                  // declaration not first
+        {"text<a/>", WC_E_SYNTAX},                                        // text outside the element
+        {"<a><![CDATA[x", MX_E_INPUTEND},                                 // unfinished section
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.document);
@@ -163,18 +183,17 @@ TEST(XmlReader, MalformedDocumentsStopWithAFailure) {
     }
 }
 
-// libxml2 parses a block ahead of the node it delivers, so the nodes of the last block before a fault
-// are not delivered; everything before that is.
-TEST(XmlReader, NodesWellBeforeAFaultAreDelivered) {
+// Nothing is read ahead of the node delivered: every node before a fault arrives.
+TEST(XmlReader, EveryNodeBeforeAFaultIsDelivered) {
     std::string document = "<a>";
-    for (int i = 0; i < 2000; ++i)
+    std::wstring expected = L"<a>\n";
+    for (int i = 0; i < 20000; ++i) {
         document += "<k/>";
+        expected += L"<k/>\n";
+    }
     const ReadOutcome outcome = readAll(document + "</b>");
     EXPECT_EQ(outcome.result, WC_E_SYNTAX);
-    EXPECT_EQ(outcome.events.rfind(L"<a>\n<k/>\n<k/>\n", 0), 0u);
-    const std::size_t delivered = (outcome.events.size() - 4) / 5;
-    EXPECT_GT(delivered, 1000u);
-    EXPECT_LT(delivered, 2000u);
+    EXPECT_EQ(outcome.events, expected);
 }
 
 TEST(XmlReader, ReportsTheLineOfTheFault) {

@@ -1,0 +1,89 @@
+// What the occlusion pass costs on the off-screen device over the traced test scene (a floor, a wall
+// and two objects filling the picture), against its peer: the frame director's whole frame with no
+// part active (clears, scene blur, glow chain, bloom, composite, present). The ratio is printed.
+
+#include "effects/after_effect.h"
+#include "tests/assets/started_app.h"
+#include "tests/effects/traced_scene.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+StartedApp* startedApp() {
+    static StartedApp* started = [] {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        auto* made = new StartedApp;
+        if (made->initCode != 0)
+            std::abort();
+        return made;
+    }();
+    return started;
+}
+
+double occlusionSeconds = 0.0;
+double frameSeconds = 0.0;
+
+// Reads one pixel of the surface back so that the GPU work is inside the measurement.
+void finish(IDirect3DSurface9* surface) {
+    D3DLOCKED_RECT locked{};
+    const RECT onePixel{0, 0, 1, 1};
+    if (FAILED(surface->LockRect(&locked, &onePixel, D3DLOCK_READONLY)))
+        std::abort();
+    surface->UnlockRect();
+}
+
+template <typename Work>
+void measure(benchmark::State& state, double& perRun, IDirect3DSurface9* result, Work work) {
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        work();
+        finish(result);
+    }
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+    perRun = spent.count() / static_cast<double>(state.iterations());
+}
+
+void BM_OcclusionPass(benchmark::State& state) {
+    DemoApp* app = startedApp()->app;
+    IDirect3DDevice9* device = app->direct3dDevice();
+    FrameContext frame = app->currentFrame();
+    D3DXMATRIX view, projection;
+    D3DXMatrixIdentity(&view);
+    D3DXMatrixPerspectiveFovRH(&projection, 0.78539816f, 16.0f / 9.0f, 0.5f, 300.0f);
+    TracedScene scene;
+    VAREVOZAZ::AfterEffect pass;
+    if (!scene.create(device) || !pass.init(device))
+        std::abort();
+    scene.draw(frame.targets + 1, projection, 1.0f);
+    measure(state, occlusionSeconds, frame.targets[0], [&] {
+        pass.render(&frame, view, projection, 0.78539816f, 16.0f / 9.0f, 0.5f, 300.0f);
+        device->EndScene();
+    });
+}
+
+void BM_EmptyShowFrame(benchmark::State& state) {
+    DemoApp* app = startedApp()->app;
+    IDirect3DSurface9* back = app->backBufferSurface();
+    measure(state, frameSeconds, back, [app] { app->renderFrame(); });
+}
+
+BENCHMARK(BM_OcclusionPass)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_EmptyShowFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    if (frameSeconds > 0.0)
+        std::printf("occlusion pass / empty show frame: %.2f ms / %.2f ms = %.2fx\n", occlusionSeconds * 1e3,
+                    frameSeconds * 1e3, occlusionSeconds / frameSeconds);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,175 @@
+#include "wide_text.h"
+
+#include <bit>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include <sys/mman.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace xmllite {
+
+namespace {
+
+constexpr std::size_t slackCharacters = 16; // plainRun writes whole blocks of 16
+
+bool isPlainSpace(unsigned char c) {
+    return c == ' ' || c == '\t' || c == '\n';
+}
+
+// One byte at a time: the tail of a run, and the whole run where SSE2 is missing.
+std::size_t plainBytes(const char* p, std::size_t n, wchar_t* out, char stopA, char stopB, PlainRun& run) {
+    std::size_t i = 0;
+    for (; i < n; ++i) {
+        const unsigned char c = static_cast<unsigned char>(p[i]);
+        const bool plain = (c >= 0x20 && c < 0x80) || c == '\n' || c == '\t';
+        if (!plain || c == static_cast<unsigned char>(stopA) || c == static_cast<unsigned char>(stopB))
+            break;
+        run.lineFeeds += c == '\n';
+        run.onlySpace = run.onlySpace && isPlainSpace(c);
+        out[i] = static_cast<wchar_t>(c);
+    }
+    return i;
+}
+
+constexpr std::size_t mappedFromBytes = std::size_t{2} << 20;
+
+bool isMapped(std::size_t bytes) {
+    return bytes >= mappedFromBytes;
+}
+
+void* mapHuge(std::size_t bytes) {
+    void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        return nullptr;
+    madvise(mapped, bytes, MADV_HUGEPAGE); // only advice: without huge pages it is ordinary memory
+    return mapped;
+}
+
+// Storage of newBytes holding the first usedBytes of old (oldBytes long); null when memory ran out.
+void* resize(void* old, std::size_t oldBytes, std::size_t usedBytes, std::size_t newBytes) {
+    if (!isMapped(newBytes))
+        return std::realloc(old, newBytes);
+    if (isMapped(oldBytes)) {
+        void* moved = mremap(old, oldBytes, newBytes, MREMAP_MAYMOVE);
+        if (moved == MAP_FAILED)
+            return nullptr;
+        madvise(moved, newBytes, MADV_HUGEPAGE);
+        return moved;
+    }
+    void* mapped = mapHuge(newBytes);
+    if (mapped != nullptr && usedBytes != 0)
+        std::memcpy(mapped, old, usedBytes);
+    if (mapped != nullptr)
+        std::free(old);
+    return mapped;
+}
+
+} // namespace
+
+wchar_t* WideText::reserve(std::size_t extra) {
+    const std::size_t needed = size_ + extra + 1 + slackCharacters;
+    if (needed > capacity_) {
+        std::size_t capacity = capacity_ < 256 ? 256 : capacity_;
+        while (capacity < needed)
+            capacity *= 2;
+        void* grown = resize(storage_, capacity_ * sizeof(wchar_t), size_ * sizeof(wchar_t),
+                             capacity * sizeof(wchar_t));
+        if (grown == nullptr)
+            throw std::bad_alloc();
+        storage_ = static_cast<wchar_t*>(grown);
+        capacity_ = capacity;
+    }
+    return storage_ + size_;
+}
+
+void WideText::release() {
+    if (isMapped(capacity_ * sizeof(wchar_t)))
+        munmap(storage_, capacity_ * sizeof(wchar_t));
+    else
+        std::free(storage_);
+    storage_ = nullptr;
+    capacity_ = size_ = 0;
+}
+
+#if defined(__SSE2__)
+
+// Sixteen bytes at a time. A signed comparison with 0x20 finds control characters and, as negative
+// numbers, every byte above 0x7F in one step; tab and line feed are let through again.
+std::size_t plainRun(const char* p, std::size_t n, wchar_t* out, char stopA, char stopB, PlainRun& run) {
+    const __m128i controlLimit = _mm_set1_epi8(0x20);
+    const __m128i tab = _mm_set1_epi8('\t');
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    const __m128i space = _mm_set1_epi8(' ');
+    const __m128i first = _mm_set1_epi8(stopA);
+    const __m128i second = _mm_set1_epi8(stopB);
+    const __m128i zero = _mm_setzero_si128();
+    std::size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i lineFeeds = _mm_cmpeq_epi8(bytes, lineFeed);
+        const __m128i tabs = _mm_cmpeq_epi8(bytes, tab);
+        const __m128i control =
+            _mm_andnot_si128(_mm_or_si128(lineFeeds, tabs), _mm_cmplt_epi8(bytes, controlLimit));
+        const __m128i stops =
+            _mm_or_si128(control, _mm_or_si128(_mm_cmpeq_epi8(bytes, first), _mm_cmpeq_epi8(bytes, second)));
+        const unsigned stopMask = static_cast<unsigned>(_mm_movemask_epi8(stops));
+        const unsigned taken = stopMask == 0 ? 0xFFFFu : (1u << std::countr_zero(stopMask)) - 1u;
+        const __m128i low = _mm_unpacklo_epi8(bytes, zero);
+        const __m128i high = _mm_unpackhi_epi8(bytes, zero);
+        auto* wide = reinterpret_cast<__m128i*>(out + i);
+        _mm_storeu_si128(wide, _mm_unpacklo_epi16(low, zero));
+        _mm_storeu_si128(wide + 1, _mm_unpackhi_epi16(low, zero));
+        _mm_storeu_si128(wide + 2, _mm_unpacklo_epi16(high, zero));
+        _mm_storeu_si128(wide + 3, _mm_unpackhi_epi16(high, zero));
+        // Without -mpopcnt std::popcount is a library call: most blocks of numbers have no line feed.
+        if (const unsigned feedMask = static_cast<unsigned>(_mm_movemask_epi8(lineFeeds)) & taken)
+            run.lineFeeds += static_cast<std::size_t>(std::popcount(feedMask));
+        if (run.onlySpace) {
+            const __m128i spaces = _mm_or_si128(_mm_or_si128(lineFeeds, tabs), _mm_cmpeq_epi8(bytes, space));
+            run.onlySpace = (static_cast<unsigned>(_mm_movemask_epi8(spaces)) & taken) == taken;
+        }
+        if (stopMask != 0)
+            return i + static_cast<std::size_t>(std::countr_zero(stopMask));
+    }
+    return i + plainBytes(p + i, n - i, out + i, stopA, stopB, run);
+}
+
+#else
+
+std::size_t plainRun(const char* p, std::size_t n, wchar_t* out, char stopA, char stopB, PlainRun& run) {
+    return plainBytes(p, n, out, stopA, stopB, run);
+}
+
+#endif
+
+int decodeUtf8(const char* p, std::size_t available, char32_t& c) {
+    const auto lead = static_cast<unsigned char>(p[0]);
+    if (lead < 0x80) {
+        c = lead;
+        return 1;
+    }
+    const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+    if (length == 0 || lead > 0xF4)
+        return 0;
+    char32_t value = lead & (0x7F >> length);
+    for (int k = 1; k < length; ++k) {
+        if (static_cast<std::size_t>(k) >= available)
+            return -1;
+        const auto next = static_cast<unsigned char>(p[k]);
+        if ((next & 0xC0) != 0x80)
+            return 0;
+        value = value << 6 | (next & 0x3F);
+    }
+    constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (value < smallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+        return 0;
+    c = value;
+    return length;
+}
+
+} // namespace xmllite
