@@ -3,6 +3,7 @@
 #include "part51_script.h"
 
 #include "collada/material_elements.h"
+#include "effects/after_effect.h"
 #include "platform/util.h"
 
 #include <port_com.h>
@@ -58,6 +59,7 @@ Part51::~Part51() {
     for (IDirect3DSurface9*& face : cubeFaces)
         portRelease(face);
     portRelease(shadowSurface);
+    delete occlusion;
     scene.release();
     parser.release();
 }
@@ -68,6 +70,8 @@ int Part51::init(int widthPixels, int heightPixels, float displayAspect, IDirect
     parser.parse(std::wstring(sceneFile));
     scene.build(parser);
     scene.link();
+    occlusion = new AfterEffect;
+    occlusion->init(device);
 
     Util* util = Util::instance();
     shadowTexture = util->shadowTarget1024();

@@ -18,6 +18,10 @@ class CPParameterFloat4;
 class CPParameterMatrix;
 } // namespace nsDedoZudazu::nsColladaParser
 
+namespace VAREVOZAZ {
+class AfterEffect;
+}
+
 namespace VAREVOZAZ::EFFECT {
 
 class Part51 : public Effect {
@@ -49,6 +53,7 @@ private:
 
     nsDedoZudazu::nsColladaParser::ColladaParser parser;
     nsDedoZudazu::nsColladaLoader::CLScene scene;
+    AfterEffect* occlusion = nullptr; // owned; the frame's last pass
 
     // Shadow map and the light camera's values.
     IDirect3DTexture9* shadowTexture = nullptr;                                // Util's, not owned

@@ -3,6 +3,7 @@
 #include "part51_script.h"
 
 #include "collada/material_elements.h"
+#include "effects/after_effect.h"
 #include "platform/util.h"
 
 #include <port_com.h>
@@ -75,6 +76,9 @@ void Part51::render(FrameContext& context) {
         renderCube(context, t);
     renderShadow(context, t);
     renderMain(context, e, t);
+    device->EndScene();
+    occlusion->render(&context, camera.view, camera.projection, camera.fovDegrees, aspect, camera.zNear,
+                      camera.zFar);
 }
 
 // The shake offsets the camera by random values of the shared table, a new triple every frame.

@@ -148,7 +148,7 @@ TEST_F(Part51Show, InitPutsTheSharedTargetsIntoTheMaterials) {
 
 // The frames across the part: the scripted values reach the document's handles, the environment cube
 // catches the ribbons, the shadow map holds the casters, and the colour target shows the scene in
-// its middle with empty sky above it.
+// its middle, and the occlusion pass turns it into the frame's picture.
 TEST_F(Part51Show, FramesAcrossThePart) {
     const FrameContext& frame = started->app->currentFrame();
     const float beats[] = {76.0f, 96.0f, 110.0f, 130.0f, 145.0f, 152.0f, 165.0f};
@@ -168,6 +168,10 @@ TEST_F(Part51Show, FramesAcrossThePart) {
         EXPECT_GT(colour.brightness(0.3f, 0.3f, 0.7f, 0.7f), 40.0f)
             << "the shards and ribbons at beat " << beat;
         EXPECT_GT(colour.coverage(), 0.3f) << "the floor and scene at beat " << beat;
+        const Picture shaded = read(frame.targets[0]);
+        keep(shaded, "shaded_" + std::to_string(int(beat)));
+        EXPECT_GT(shaded.coverage(), 0.3f) << "the occlusion pass wrote the picture at beat " << beat;
+        EXPECT_GT(shaded.brightness(0.3f, 0.3f, 0.7f, 0.7f), 30.0f) << "beat " << beat;
 
         IDirect3DSurface9* face = nullptr;
         ASSERT_EQ(
