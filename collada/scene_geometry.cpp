@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 
 namespace nsDedoZudazu::nsColladaLoader {
 
@@ -62,7 +63,7 @@ bool inputArrays(const CPMesh& mesh, const std::vector<CPInput*>& inputs,
 // Reads every corner's indices; an index position beyond the p list or an element beyond its source
 // makes the list unusable rather than reading past either.
 bool copyCorners(const CPTriangles& triangles, const std::vector<const CPFloatArray*>& arrays,
-                 std::vector<float>& vertices) {
+                 std::unique_ptr<float[]>& vertices) {
     const std::vector<std::int32_t>& p = triangles.primitive->indices;
     const std::size_t k = arrays.size();
     const std::size_t corners = 3 * static_cast<std::size_t>(triangles.count);
@@ -76,8 +77,8 @@ bool copyCorners(const CPTriangles& triangles, const std::vector<const CPFloatAr
         if (offset < 0 || lastCorner + offset >= static_cast<std::int64_t>(p.size()))
             return false;
     }
-    vertices.resize(corners * k * 3);
-    float* out = vertices.data();
+    vertices.reset(new float[corners * k * 3]); // every element is written below, or the whole is unused
+    float* out = vertices.get();
     for (std::size_t c = 0; c < corners; ++c) {
         const std::int32_t* corner = p.data() + c * k;
         for (std::size_t i = 0; i < k; ++i) {
@@ -108,7 +109,7 @@ D3DVERTEXELEMENT9 float3Element(WORD offset, BYTE usage, BYTE usageIndex) {
 } // namespace
 
 bool expandTriangles(const CPMesh& mesh, const CPTriangles& triangles, int& layout,
-                     std::vector<float>& vertices) {
+                     std::unique_ptr<float[]>& vertices) {
     const std::vector<CPInput*>& inputs = triangles.inputs;
     if (triangles.kind != CPPrimitiveSet::triangles)
         return false;

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,6 @@ struct CLGeometryEntry {
 // when the list lies outside the loader's subset: another kind, input count or order, sources that are
 // missing or not float arrays, or indices beyond the list or its sources.
 bool expandTriangles(const nsColladaParser::CPMesh& mesh, const nsColladaParser::CPTriangles& triangles,
-                     int& layout, std::vector<float>& vertices);
+                     int& layout, std::unique_ptr<float[]>& vertices);
 
 } // namespace nsDedoZudazu::nsColladaLoader

@@ -5,12 +5,33 @@
 
 namespace d3d9port {
 
-BufferStorage::BufferStorage(UINT size, std::uint64_t serial)
-    : serial_(serial), bytes_(static_cast<std::uint8_t*>(std::calloc(size == 0 ? 1 : size, 1))), size_(size) {
-    if (bytes_ == nullptr)
-        throw std::bad_alloc();
+namespace {
+
+bool locksByMapping(UINT size, DWORD usage) {
+    return size != 0 && (usage & D3DUSAGE_WRITEONLY) != 0 && (usage & D3DUSAGE_DYNAMIC) == 0;
+}
+
+GLbitfield mapAccess(DWORD flags) {
+    if ((flags & D3DLOCK_READONLY) != 0)
+        return GL_MAP_READ_BIT;
+    GLbitfield access = GL_MAP_WRITE_BIT;
+    if ((flags & D3DLOCK_DISCARD) != 0)
+        access |= GL_MAP_INVALIDATE_BUFFER_BIT;
+    if ((flags & D3DLOCK_NOOVERWRITE) != 0)
+        access |= GL_MAP_UNSYNCHRONIZED_BIT;
+    return access;
+}
+
+} // namespace
+
+BufferStorage::BufferStorage(UINT size, std::uint64_t serial, DWORD usage) : serial_(serial), size_(size) {
     glCreateBuffers(1, &name_);
     glNamedBufferData(name_, GLsizeiptr(size), nullptr, GL_STATIC_DRAW);
+    if (locksByMapping(size, usage))
+        return;
+    bytes_.reset(static_cast<std::uint8_t*>(std::calloc(size == 0 ? 1 : size, 1)));
+    if (bytes_ == nullptr)
+        throw std::bad_alloc();
 }
 
 BufferStorage::~BufferStorage() {
@@ -22,14 +43,22 @@ HRESULT BufferStorage::lock(UINT offset, UINT size, void** data, DWORD flags) {
         return D3DERR_INVALIDCALL;
     *data = nullptr;
     if (size == 0)
-        size = offset <= size_ ? UINT(size_) - offset : 0;
+        size = offset <= size_ ? size_ - offset : 0;
     if (offset > size_ || size > size_ - offset)
         return D3DERR_INVALIDCALL;
+    if (bytes_ == nullptr) {
+        if (size == 0)
+            return D3DERR_INVALIDCALL;
+        *data = glMapNamedBufferRange(name_, GLintptr(offset), GLsizeiptr(size), mapAccess(flags));
+        if (*data == nullptr)
+            return D3DERR_INVALIDCALL;
+    } else {
+        *data = bytes_.get() + offset;
+    }
     lockedOffset_ = offset;
     lockedSize_ = size;
     lockedFlags_ = flags;
     locked_ = true;
-    *data = bytes_.get() + offset;
     return D3D_OK;
 }
 
@@ -37,14 +66,16 @@ HRESULT BufferStorage::unlock() {
     if (!locked_)
         return D3DERR_INVALIDCALL;
     locked_ = false;
-    if ((lockedFlags_ & D3DLOCK_READONLY) == 0 && lockedSize_ > 0)
+    if (bytes_ == nullptr)
+        glUnmapNamedBuffer(name_);
+    else if ((lockedFlags_ & D3DLOCK_READONLY) == 0 && lockedSize_ > 0)
         glNamedBufferSubData(name_, GLintptr(lockedOffset_), GLsizeiptr(lockedSize_),
                              bytes_.get() + lockedOffset_);
     return D3D_OK;
 }
 
 VertexBuffer::VertexBuffer(Device& device, UINT size, DWORD usage, DWORD fvf, D3DPOOL pool)
-    : Resource(device), storage_(size, device.nextSerial()), usage_(usage), fvf_(fvf), pool_(pool) {}
+    : Resource(device), storage_(size, device.nextSerial(), usage), usage_(usage), fvf_(fvf), pool_(pool) {}
 
 HRESULT VertexBuffer::Lock(UINT offset, UINT size, void** data, DWORD flags) {
     return storage_.lock(offset, size, data, flags);
@@ -62,7 +93,8 @@ HRESULT VertexBuffer::GetDesc(D3DVERTEXBUFFER_DESC* desc) {
 }
 
 IndexBuffer::IndexBuffer(Device& device, UINT size, DWORD usage, D3DFORMAT format, D3DPOOL pool)
-    : Resource(device), storage_(size, device.nextSerial()), usage_(usage), format_(format), pool_(pool) {}
+    : Resource(device), storage_(size, device.nextSerial(), usage), usage_(usage), format_(format),
+      pool_(pool) {}
 
 HRESULT IndexBuffer::Lock(UINT offset, UINT size, void** data, DWORD flags) {
     return storage_.lock(offset, size, data, flags);

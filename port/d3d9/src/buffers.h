@@ -1,7 +1,8 @@
 #pragma once
-// Vertex and index buffers: a GL buffer with a CPU copy that Lock hands out; Unlock uploads the bytes
-// that were locked. The copy starts as zero pages from calloc, so a buffer that is filled once costs
-// one pass over its bytes, not a clearing pass before it.
+// Vertex and index buffers. A static write-only buffer (geometry filled once) is locked by mapping the
+// GL buffer itself, so its bytes are written once and held once. Every other buffer keeps a CPU copy
+// that Lock hands out and Unlock uploads in the locked range; the copy starts as zero pages from
+// calloc, not as a cleared array.
 
 #include "resource.h"
 
@@ -15,7 +16,7 @@ namespace d3d9port {
 
 class BufferStorage {
 public:
-    BufferStorage(UINT size, std::uint64_t serial);
+    BufferStorage(UINT size, std::uint64_t serial, DWORD usage);
     BufferStorage(const BufferStorage&) = delete;
     BufferStorage& operator=(const BufferStorage&) = delete;
     ~BufferStorage();
@@ -32,7 +33,8 @@ private:
     struct FreeBytes {
         void operator()(std::uint8_t* bytes) const { std::free(bytes); }
     };
-    std::unique_ptr<std::uint8_t, FreeBytes> bytes_; // what the GL buffer holds (size_ bytes)
+    std::unique_ptr<std::uint8_t, FreeBytes> bytes_; // what the GL buffer holds (size_ bytes); null
+                                                     // when locks map the GL buffer
     UINT size_;
     UINT lockedOffset_ = 0;
     UINT lockedSize_ = 0;

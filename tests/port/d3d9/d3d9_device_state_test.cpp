@@ -125,6 +125,33 @@ TEST_F(DeviceState, ObjectsOutliveTheProgramsDeviceReference) {
     EXPECT_EQ(buffer->Release(), 0u);
 }
 
+// Static write-only buffers are locked by mapping the GL buffer, the others through a CPU copy: either
+// way a second lock of part of the buffer keeps what the first one wrote elsewhere.
+TEST_F(DeviceState, PartialLocksKeepTheRestOfTheBuffer) {
+    for (const DWORD usage :
+         {DWORD{D3DUSAGE_WRITEONLY}, DWORD{0}, DWORD{D3DUSAGE_WRITEONLY | D3DUSAGE_DYNAMIC}}) {
+        SCOPED_TRACE(usage);
+        IDirect3DVertexBuffer9* buffer = nullptr;
+        ASSERT_EQ(device->CreateVertexBuffer(64, usage, 0, D3DPOOL_DEFAULT, &buffer, nullptr), D3D_OK);
+        void* data = nullptr;
+        ASSERT_EQ(buffer->Lock(0, 0, &data, 0), D3D_OK);
+        std::memset(data, 0x11, 64);
+        ASSERT_EQ(buffer->Unlock(), D3D_OK);
+        ASSERT_EQ(buffer->Lock(16, 8, &data, 0), D3D_OK);
+        std::memset(data, 0x22, 8);
+        ASSERT_EQ(buffer->Unlock(), D3D_OK);
+        EXPECT_EQ(buffer->Lock(60, 8, &data, 0), D3DERR_INVALIDCALL); // beyond the end
+        ASSERT_EQ(buffer->Lock(0, 0, &data, D3DLOCK_READONLY), D3D_OK);
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        EXPECT_EQ(bytes[15], 0x11);
+        EXPECT_EQ(bytes[16], 0x22);
+        EXPECT_EQ(bytes[23], 0x22);
+        EXPECT_EQ(bytes[24], 0x11);
+        EXPECT_EQ(buffer->Unlock(), D3D_OK);
+        EXPECT_EQ(buffer->Release(), 0u);
+    }
+}
+
 TEST_F(DeviceState, RefusesBadResourcesWithFailureCodes) {
     struct Case {
         const char* what;
