@@ -2,8 +2,11 @@
 
 #include "part51_script.h"
 
+#include "assets/resource_manager.h"
 #include "collada/material_elements.h"
 #include "effects/after_effect.h"
+#include "effects/new2_particle_system.h"
+#include "particle_settings.h"
 #include "platform/util.h"
 
 #include <port_com.h>
@@ -60,6 +63,8 @@ Part51::~Part51() {
         portRelease(face);
     portRelease(shadowSurface);
     delete occlusion;
+    delete haze;
+    delete sparks;
     scene.release();
     parser.release();
 }
@@ -70,6 +75,7 @@ int Part51::init(int widthPixels, int heightPixels, float displayAspect, IDirect
     parser.parse(std::wstring(sceneFile));
     scene.build(parser);
     scene.link();
+    createParticles();
     occlusion = new AfterEffect;
     occlusion->init(device);
 
@@ -87,6 +93,19 @@ int Part51::init(int widthPixels, int heightPixels, float displayAspect, IDirect
     for (int i = 0; i < 6; ++i)
         shadowCasters[i] = nodeOf(scene, shadowCasterIds[i]);
     return 0;
+}
+
+void Part51::createParticles() {
+    constexpr std::uint32_t particleCount = 4096;
+    sparks = new New2ParticleSystem;
+    sparksReady = sparks->init(device, particleCount, 1) == 1;
+    applyStandardParticleSettings(*sparks);
+    haze = new New2ParticleSystem;
+    hazeReady = haze->init(device, particleCount, 0) == 1;
+    applyStandardParticleSettings(*haze);
+    IDirect3DBaseTexture9* texture = nullptr;
+    ResourceManager::instance()->loadTexture(L"transparency.png", &texture);
+    haze->setTexture(texture);
 }
 
 void Part51::takeCubeFaces() {

@@ -20,7 +20,8 @@ class CPParameterMatrix;
 
 namespace VAREVOZAZ {
 class AfterEffect;
-}
+class New2ParticleSystem;
+} // namespace VAREVOZAZ
 
 namespace VAREVOZAZ::EFFECT {
 
@@ -43,6 +44,7 @@ private:
     using Handle = nsDedoZudazu::nsColladaParser::CPModifiableElement*;
     using CLNode = nsDedoZudazu::nsColladaLoader::CLNode;
 
+    void createParticles();
     void takeCubeFaces();
     void bindMaterials();
     void writeParameters(float e);
@@ -50,9 +52,14 @@ private:
     void renderCube(const FrameContext& context, float t);
     void renderShadow(const FrameContext& context, float t);
     void renderMain(const FrameContext& context, float e, float t);
+    void renderParticles(const FrameContext& context);
 
     nsDedoZudazu::nsColladaParser::ColladaParser parser;
     nsDedoZudazu::nsColladaLoader::CLScene scene;
+    New2ParticleSystem* sparks = nullptr; // owned; type 1, untextured
+    New2ParticleSystem* haze = nullptr;   // owned; type 0 with "transparency.png"
+    bool sparksReady = false;             // init succeeded: only then are they drawn
+    bool hazeReady = false;
     AfterEffect* occlusion = nullptr; // owned; the frame's last pass
 
     // Shadow map and the light camera's values.

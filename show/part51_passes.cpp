@@ -4,6 +4,7 @@
 
 #include "collada/material_elements.h"
 #include "effects/after_effect.h"
+#include "effects/new2_particle_system.h"
 #include "platform/util.h"
 
 #include <port_com.h>
@@ -76,6 +77,7 @@ void Part51::render(FrameContext& context) {
         renderCube(context, t);
     renderShadow(context, t);
     renderMain(context, e, t);
+    renderParticles(context);
     device->EndScene();
     occlusion->render(&context, camera.view, camera.projection, camera.fovDegrees, aspect, camera.zNear,
                       camera.zFar);
@@ -194,6 +196,23 @@ void Part51::renderMain(const FrameContext& context, float e, float t) {
         D3DXMatrixMultiply(&world, &scaling, &turn);
         ribbon->drawTree(CLDrawParams{copyTime(t, i), world, camera.projection, camera.view, eye,
                                       &camera.depthRange, 0, context.tint});
+    }
+}
+
+// The haze below the scene and the sparks around it, after the opaque scene.
+void Part51::renderParticles(const FrameContext& context) {
+    const D3DXVECTOR4 eye = withW(camera.position, 1.0f);
+    if (hazeReady) {
+        D3DXMATRIX below;
+        D3DXMatrixTranslation(&below, 0.0f, 0.0f, -5.0f);
+        haze->render(&context, &camera.projection, &camera.view, &below, &eye,
+                     D3DXVECTOR4(28.0f, 9.5f, 3.2f, 0.0f));
+    }
+    if (sparksReady) {
+        sparks->setSystemSize(60.0f, 60.0f, 20.0f, 0.0f);
+        const D3DXMATRIX identity = identityMatrix();
+        sparks->render(&context, &camera.projection, &camera.view, &identity, &eye,
+                       D3DXVECTOR4(28.0f, 2.0f, 0.25f, 0.0f));
     }
 }
 
