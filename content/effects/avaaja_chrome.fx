@@ -98,7 +98,7 @@ technique Main {
     pass P0 {
         VertexShader = compile vs_3_0 vsSurface();
         PixelShader = compile ps_3_0 psMain();
-        CullMode = None;
+        CullMode = CW;
         ZEnable = true;
         ZWriteEnable = true;
         AlphaBlendEnable = false;

@@ -74,12 +74,12 @@ float lightReaching(float3 world) {
         return 1.0;
     float reach = distance(world, lightPosition.xyz) - 0.25;
     float lit = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x) {
-            float stored = ShadowTexture.SampleLevel(sShadow, uv + float2(x, y) * (1.5 / 1024.0), 0).r;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) {
+            float stored = ShadowTexture.SampleLevel(sShadow, uv + (float2(x, y) - 0.5) * (1.5 / 1024.0), 0).r;
             lit += (stored <= 0.0 || stored >= reach) ? 1.0 : 0.0;
         }
-    return lit / 9.0;
+    return lit * 0.25;
 }
 
 float gridLines(float2 position) {
@@ -113,7 +113,7 @@ technique Main {
     pass P0 {
         VertexShader = compile vs_3_0 vsSurface();
         PixelShader = compile ps_3_0 psMain();
-        CullMode = None;
+        CullMode = CW;
         ZEnable = true;
         ZWriteEnable = true;
         AlphaBlendEnable = false;
