@@ -24,4 +24,17 @@ void updatePartCamera(nsDedoZudazu::nsColladaLoader::CLScene* scene, const wchar
                                                              &camera.zFar);
 }
 
+void updatePartCamera(nsDedoZudazu::nsColladaLoader::CLScene* scene, const wchar_t* nodeId,
+                      const wchar_t* cameraId, float aspect, const D3DXVECTOR3& offset, PartCamera& camera) {
+    updatePartCamera(scene, nodeId, cameraId, aspect, camera);
+    const CLReferenceObject* node = scene->findEntry(nodeId);
+    if (node == nullptr || node->kind != CLReferenceObject::visualSceneNode)
+        return;
+    // Translations commute: T(−(p + offset)) × R = T(−offset) × T(−p) × R.
+    D3DXMATRIX shake;
+    D3DXMatrixTranslation(&shake, -offset.x, -offset.y, -offset.z);
+    D3DXMatrixMultiply(&camera.view, &shake, &camera.view);
+    camera.position += offset;
+}
+
 } // namespace VAREVOZAZ::EFFECT

@@ -27,4 +27,9 @@ struct PartCamera {
 void updatePartCamera(nsDedoZudazu::nsColladaLoader::CLScene* scene, const wchar_t* nodeId,
                       const wchar_t* cameraId, float aspect, PartCamera& camera);
 
+// The same with the eye moved by offset (a camera shake): the view becomes T(−(p + offset)) × R. A
+// node the scene lacks leaves the view as it was, unshaken again.
+void updatePartCamera(nsDedoZudazu::nsColladaLoader::CLScene* scene, const wchar_t* nodeId,
+                      const wchar_t* cameraId, float aspect, const D3DXVECTOR3& offset, PartCamera& camera);
+
 } // namespace VAREVOZAZ::EFFECT

@@ -1,0 +1,95 @@
+#pragma once
+// The opening scene: a turning cube of shards and chrome spheres that reflect a flower of glowing
+// ribbons, an environment cube captured around the ribbon every frame, a shadow map from a light
+// camera, thirteen staggered ribbon copies, and a camera that shakes at the end.
+
+#include "effect.h"
+#include "part_camera.h"
+
+#include "collada/colladaparser.h"
+#include "collada/scene.h"
+
+#include <cstdint>
+
+namespace nsDedoZudazu::nsColladaParser {
+class CPModifiableElement;
+class CPParameterFloat;
+class CPParameterFloat4;
+class CPParameterMatrix;
+} // namespace nsDedoZudazu::nsColladaParser
+
+namespace VAREVOZAZ {
+class AfterEffect;
+class New2ParticleSystem;
+} // namespace VAREVOZAZ
+
+namespace VAREVOZAZ::EFFECT {
+
+class Part51 : public Effect {
+public:
+    Part51() = default;
+    ~Part51() override;
+    Part51(const Part51&) = delete;
+    Part51& operator=(const Part51&) = delete;
+
+    int init(int width, int height, float aspect, IDirect3DDevice9* device, float bpm) override;
+    void update(FrameContext& context) override;
+    void render(FrameContext& context) override;
+
+    std::uint32_t framesRendered() const { return frameCounter; }
+    const PartCamera& mainCamera() const { return camera; }
+    nsDedoZudazu::nsColladaLoader::CLScene& sceneA() { return scene; }
+
+private:
+    using Handle = nsDedoZudazu::nsColladaParser::CPModifiableElement*;
+    using CLNode = nsDedoZudazu::nsColladaLoader::CLNode;
+
+    void createParticles();
+    void takeCubeFaces();
+    void bindMaterials();
+    void writeParameters(float e);
+    void updateCamera(float e);
+    void renderCube(const FrameContext& context, float t);
+    void renderShadow(const FrameContext& context, float t);
+    void renderMain(const FrameContext& context, float e, float t);
+    void renderParticles(const FrameContext& context);
+
+    nsDedoZudazu::nsColladaParser::ColladaParser parser;
+    nsDedoZudazu::nsColladaLoader::CLScene scene;
+    New2ParticleSystem* sparks = nullptr; // owned; type 1, untextured
+    New2ParticleSystem* haze = nullptr;   // owned; type 0 with "transparency.png"
+    bool sparksReady = false;             // init succeeded: only then are they drawn
+    bool hazeReady = false;
+    AfterEffect* occlusion = nullptr; // owned; the frame's last pass
+
+    // Shadow map and the light camera's values.
+    IDirect3DTexture9* shadowTexture = nullptr;                                // Util's, not owned
+    IDirect3DSurface9* shadowSurface = nullptr;                                // its level 0, owned reference
+    IDirect3DSurface9* shadowDepth = nullptr;                                  // Util's, not owned
+    nsDedoZudazu::nsColladaParser::CPParameterMatrix* lightMatrix = nullptr;   // "lightMatrix"
+    nsDedoZudazu::nsColladaParser::CPParameterFloat4* lightPosition = nullptr; // "lightPosition"
+    PartCamera light; // kept when "Camera02" is missing
+
+    // Environment cube around the ribbon.
+    IDirect3DCubeTexture9* cubeTexture = nullptr;                        // Util's, not owned
+    IDirect3DSurface9* cubeFaces[6] = {};                                // level-0 faces, owned references
+    IDirect3DSurface9* cubeDepth = nullptr;                              // Util's, not owned
+    nsDedoZudazu::nsColladaParser::CPParameterFloat4* cubePos = nullptr; // "cubePos"
+
+    nsDedoZudazu::nsColladaParser::CPParameterFloat* objectId = nullptr; // "objectid" of the ribbon material
+
+    Handle pulseHandle = nullptr; // "_7_-_Default"/"cc4"
+    Handle rampHandle = nullptr;  // "_7_-_Default"/"cc10"
+    Handle discHandle = nullptr;  // "kiekko"/"cc1"
+    Handle h7 = nullptr;          // "mathaara"/"cc7"
+    Handle h11 = nullptr;         // "mathaara"/"cd11"
+
+    CLNode* ribbon = nullptr;      // "tetGenMesh04_cube_nauha1-node"
+    CLNode* shardCube = nullptr;   // "tetGenMesh04_cube_1000-node"
+    CLNode* shadowCasters[6] = {}; // the shard cube, the three spheres, the floor and the branches
+
+    PartCamera camera;              // the main view, kept when a camera is missing
+    std::uint32_t frameCounter = 0; // render calls since start: indexes the shake's random values
+};
+
+} // namespace VAREVOZAZ::EFFECT
