@@ -3,6 +3,12 @@
 #include "assets/shader_manager.h"
 #include "director_script.h"
 #include "effects/blur_utils.h"
+#include "show/part50.h"
+#include "show/part51.h"
+#include "show/part52.h"
+#include "show/part53.h"
+#include "show/part54.h"
+#include "show/part55.h"
 #include "show/show_schedule.h"
 
 // Start-up steps after the targets: the bloom, the timeline with its schedule, and the post
@@ -18,14 +24,28 @@ int DemoApp::createBloom() {
     return 0;
 }
 
-// The parts join the timeline before its schedule, whose spans name them by index. Until the six
-// parts exist the timeline stays empty without a schedule, and every frame composites cleared targets.
+namespace {
+
+// Adding runs the part's init; the timeline owns the part either way.
+template <class Part>
+bool addPart(VAREVOZAZ::EFFECT::Timeline& timeline) {
+    bool ok = false;
+    timeline.add(new Part, ok);
+    return ok;
+}
+
+} // namespace
+
+// The parts join the timeline in show order before its schedule, whose spans name them by index. The
+// first part that fails to initialise ends the start-up; the later ones are never made.
 int DemoApp::createTimeline() {
-    timeline = new VAREVOZAZ::EFFECT::Timeline(static_cast<int>(presentParameters.BackBufferWidth),
-                                               static_cast<int>(presentParameters.BackBufferHeight), aspect,
-                                               device, bpm);
-    if (timeline->size() == VAREVOZAZ::EFFECT::partCount)
-        VAREVOZAZ::EFFECT::addShowSchedule(*timeline, scriptBaseBeat);
+    using namespace VAREVOZAZ::EFFECT;
+    timeline = new Timeline(static_cast<int>(presentParameters.BackBufferWidth),
+                            static_cast<int>(presentParameters.BackBufferHeight), aspect, device, bpm);
+    if (!addPart<Part50>(*timeline) || !addPart<Part51>(*timeline) || !addPart<Part52>(*timeline) ||
+        !addPart<Part53>(*timeline) || !addPart<Part54>(*timeline) || !addPart<Part55>(*timeline))
+        return 6;
+    addShowSchedule(*timeline, scriptBaseBeat);
     return 0;
 }
 

@@ -33,9 +33,11 @@ DemoApp* startedApp() {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         win32port::useVirtualClock(clockOrigin);
         auto* made = new StartedApp;
+        if (made->initCode != 0)
+            std::abort();
         bool ok = false;
-        const int index =
-            made->initCode == 0 ? made->app->showTimeline()->add(new VAREVOZAZ::EFFECT::Part51, ok) : 0;
+        made->app->showTimeline()->clear(); // the part alone, not beside the show's own
+        const int index = made->app->showTimeline()->add(new VAREVOZAZ::EFFECT::Part51, ok);
         if (!ok)
             std::abort();
         made->app->showTimeline()->addSpan(index, 72.0f, 168.0f);

@@ -33,6 +33,7 @@ DemoApp* startedApp() {
             std::abort();
         bool added = false;
         VAREVOZAZ::EFFECT::Timeline* timeline = made->app->showTimeline();
+        timeline->clear(); // the part alone, not beside the show's own
         const int index = timeline->add(new VAREVOZAZ::EFFECT::Part53, added);
         if (!added)
             std::abort();

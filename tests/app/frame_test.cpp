@@ -103,6 +103,7 @@ TEST_F(Frames, TheFirstFrameStartsTheShowAtBeatFourFadedOut) {
 TEST_F(Frames, TheFadedInCompositeShowsTheSceneWithBloomAndGlowInsideThePicture) {
     bool added = false;
     auto* pattern = new TestPattern();
+    started.app->showTimeline()->clear(); // the pattern alone, not beside the show's parts
     started.app->showTimeline()->add(pattern, added);
     pattern->addSpan(0.0f, 1000.0f);
     while (started.app->framesRendered() == 0 || started.app->currentFrame().beats < 16.5f)

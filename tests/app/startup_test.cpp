@@ -69,23 +69,22 @@ TEST_F(Startup, InitSucceedsAndDrawsOneStepPerUnitOfWork) {
     ASSERT_EQ(app->init(choices), 0) << "last error: "
                                      << std::string(app->lastErrorText().begin(), app->lastErrorText().end());
     EXPECT_TRUE(app->lastErrorText().empty());
-    // Noise textures 9, picture and half-size targets 6, depth-stencil 1, radial targets 2, bloom
-    // targets 12 and the bloom 1, music 1, one per effect created (4), the post effects 2.
-    EXPECT_EQ(app->loadingStepsDrawn(), 38u);
+    // The start-up's own work: noise textures 9, picture and half-size targets 6, depth-stencil 1,
+    // radial targets 2, bloom targets 12 and the bloom 1, music 1, one per effect created (4), the post
+    // effects 2. The six parts' documents add one step per geometry (101) and animation (52), and the
+    // effects and textures the parts load first add 26.
+    EXPECT_EQ(app->loadingStepsDrawn(), 38u + 101u + 52u + 26u);
 }
 
 TEST_F(Startup, TheRingClosesClockwiseFromTheTopAndFadesInItsLastQuarter) {
     ASSERT_EQ(app->init(choices), 0);
-    const std::vector<std::uint8_t> quarter = stepTo(70); // 69 segments drawn: a little past 3 o'clock
-    EXPECT_GT(ringAt(quarter, 10.0f), 200);
-    EXPECT_GT(ringAt(quarter, 80.0f), 200);
-    EXPECT_LT(ringAt(quarter, 180.0f), 5);
-    EXPECT_LT(ringAt(quarter, 270.0f), 5);
-    EXPECT_LT(ringAt(quarter, 350.0f), 5) << "anticlockwise of the top is still empty";
-
-    const std::vector<std::uint8_t> half = stepTo(140);
-    EXPECT_GT(ringAt(half, 135.0f), 200);
-    EXPECT_LT(ringAt(half, 225.0f), 5);
+    // The start-up draws 217 steps, 216 segments: clockwise from the top to about 285 degrees, already
+    // fading (value 4 (1 − 216/273) ≈ 0.84).
+    const std::vector<std::uint8_t> started = stepTo(0);
+    for (float degrees : {10.0f, 80.0f, 180.0f, 270.0f})
+        EXPECT_GT(ringAt(started, degrees), 180) << degrees;
+    EXPECT_LT(ringAt(started, 300.0f), 5) << "not reached yet";
+    EXPECT_LT(ringAt(started, 350.0f), 5) << "anticlockwise of the top is still empty";
 
     const std::vector<std::uint8_t> fading = stepTo(240); // value 4 (1 − 239/273) ≈ 0.50
     EXPECT_NEAR(ringAt(fading, 90.0f), 127, 12);

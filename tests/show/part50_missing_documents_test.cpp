@@ -1,5 +1,5 @@
 // The closing part over an archive without its documents: nothing it looks up exists, so every
-// dependent step is skipped. It still starts, and its frames draw nothing.
+// dependent step is skipped. It still starts, and its frames draw no scene.
 
 #include "../assets/started_app.h"
 #include "show/part50.h"
@@ -30,9 +30,14 @@ TEST(Part50WithoutDocuments, StartsAndDrawsNothing) {
             part.render(context);
             device->EndScene();
         }
-        std::vector<std::uint8_t> rgba;
-        ASSERT_EQ(d3d9port::readSurfaceRgba8(context.targets[1], rgba), D3D_OK);
-        EXPECT_TRUE(std::all_of(rgba.begin(), rgba.end(), [](std::uint8_t b) { return b == 0; }));
+        // The particle cloud still draws into the colour target; of the scene nothing reaches the
+        // normal and depth targets.
+        std::vector<std::uint8_t> normals;
+        ASSERT_EQ(d3d9port::readSurfaceRgba8(context.targets[2], normals), D3D_OK);
+        EXPECT_TRUE(std::all_of(normals.begin(), normals.end(), [](std::uint8_t b) { return b == 0; }));
+        std::vector<float> depths;
+        ASSERT_EQ(d3d9port::readSurfaceFloats(context.targets[3], depths), D3D_OK);
+        EXPECT_TRUE(std::all_of(depths.begin(), depths.end(), [](float depth) { return depth == 0.0f; }));
         EXPECT_EQ(part.mainCamera().depthRange, 0.0f) << "no camera: the first values stay";
         EXPECT_FLOAT_EQ(part.mainCamera().view._11, 1.0f);
         EXPECT_EQ(part.lightCameraValues().depthRange, 0.0f) << "no light camera: no light depth range";

@@ -91,6 +91,7 @@ protected:
             return;
         bool ok = false;
         part = new Part51;
+        started->app->showTimeline()->clear(); // the part alone, not beside the show's own
         initResult = started->app->showTimeline()->add(part, ok);
         if (!ok)
             return;

@@ -253,6 +253,7 @@ TEST_F(CorridorOnDevice, ThroughTheFrameDirectorThePictureShowsTheCorridor) {
     DemoApp* app = started->app;
     bool added = false;
     auto* played = new Part52;
+    app->showTimeline()->clear(); // the part alone, not beside the show's own
     app->showTimeline()->add(played, added);
     ASSERT_TRUE(added);
     played->addSpan(168.0f, 232.0f);
