@@ -5,6 +5,7 @@
 #include "scenes/shapes.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 namespace scenes {
@@ -16,8 +17,9 @@ constexpr int groupCount = 13;
 constexpr float circleRadius = 29.0f;
 
 std::string groupId(int number, const char* suffix) {
-    const std::string digits = number < 10 ? "0" + std::to_string(number) : std::to_string(number);
-    return "Group" + digits + suffix;
+    char id[64];
+    std::snprintf(id, sizeof id, "Group%02d%s", number, suffix);
+    return id;
 }
 
 // One cluster: a tall bar flanked by two shorter ones, on a glowing ring at its foot. Heights and

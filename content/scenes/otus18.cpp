@@ -6,6 +6,7 @@
 #include "scenes/shapes.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 namespace scenes {
@@ -19,8 +20,9 @@ constexpr int pinnCount = 13;
 constexpr int shardCount = 16;
 
 std::string numbered(const char* prefix, int n, const char* suffix) {
-    const std::string digits = n < 10 ? "0" + std::to_string(n) : std::to_string(n);
-    return prefix + digits + suffix;
+    char id[64];
+    std::snprintf(id, sizeof id, "%s%02d%s", prefix, n, suffix);
+    return id;
 }
 
 // Where the ball is: circling the column, rising and dipping.
