@@ -1,7 +1,9 @@
 #include "part50.h"
 
 #include "float_param.h"
+#include "part_scene.h"
 #include "particle_settings.h"
+#include "saved_targets.h"
 
 #include "collada/colladaparser.h"
 #include "collada/material_elements.h"
@@ -56,29 +58,6 @@ void write(CPParameterFloat* param, float value) {
         param->setValue(value);
 }
 
-// The frame's render targets 0 to 2 and depth-stencil surface, held while the shadow pass draws
-// elsewhere; restore puts them back and drops the references.
-struct SavedTargets {
-    IDirect3DSurface9* colour[3] = {};
-    IDirect3DSurface9* depth = nullptr;
-
-    void save(IDirect3DDevice9* device) {
-        for (DWORD k = 0; k < 3; ++k)
-            device->GetRenderTarget(k, &colour[k]);
-        device->GetDepthStencilSurface(&depth);
-    }
-    void restore(IDirect3DDevice9* device) {
-        device->SetDepthStencilSurface(depth);
-        for (DWORD k = 0; k < 3; ++k)
-            device->SetRenderTarget(k, colour[k]);
-        for (IDirect3DSurface9* surface : colour)
-            if (surface != nullptr)
-                surface->Release();
-        if (depth != nullptr)
-            depth->Release();
-    }
-};
-
 } // namespace
 
 Part50::~Part50() {
@@ -101,9 +80,7 @@ Part50::~Part50() {
 void Part50::loadScene(LoadedScene& loaded, const wchar_t* fileName) {
     loaded.parser = new ColladaParser;
     loaded.scene = new CLScene;
-    loaded.parser->parse(fileName);
-    loaded.scene->build(*loaded.parser);
-    loaded.scene->link();
+    loadPartScene(*loaded.parser, *loaded.scene, fileName);
 }
 
 int Part50::init(int widthPixels, int heightPixels, float displayAspect, IDirect3DDevice9* renderDevice,

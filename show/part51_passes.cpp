@@ -1,6 +1,7 @@
 #include "part51.h"
 
 #include "part51_script.h"
+#include "saved_targets.h"
 
 #include "collada/material_elements.h"
 #include "effects/after_effect.h"
@@ -45,26 +46,6 @@ D3DXMATRIX identityMatrix() {
 float copyTime(float t, int i) {
     return 4.0f * t - 27.5f * static_cast<float>(i) + 5.4f;
 }
-
-// Render targets 0 to 2 and the depth-stencil surface, saved around a pass into other targets.
-struct SavedTargets {
-    IDirect3DSurface9* colour[3] = {};
-    IDirect3DSurface9* depth = nullptr;
-
-    void save(IDirect3DDevice9* device) {
-        for (DWORD i = 0; i < 3; ++i)
-            device->GetRenderTarget(i, &colour[i]);
-        device->GetDepthStencilSurface(&depth);
-    }
-    void restore(IDirect3DDevice9* device) {
-        device->SetDepthStencilSurface(depth);
-        for (DWORD i = 0; i < 3; ++i)
-            device->SetRenderTarget(i, colour[i]);
-        for (IDirect3DSurface9*& surface : colour)
-            portRelease(surface);
-        portRelease(depth);
-    }
-};
 
 } // namespace
 

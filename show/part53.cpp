@@ -2,6 +2,7 @@
 
 #include "cube_faces.h"
 
+#include "part_scene.h"
 #include "particle_settings.h"
 
 #include "assets/resource_manager.h"
@@ -34,12 +35,6 @@ constexpr const wchar_t* lightGroupNodes[part53::lightGroupCount] = {
 
 // The scene's light-group colour, written every frame.
 const D3DXVECTOR4 explosionColour(0.439f, 0.529f, 0.804f, 0.0f);
-
-void loadScene(ColladaParser& parser, CLScene& scene, const wchar_t* fileName) {
-    parser.parse(fileName);
-    scene.build(parser);
-    scene.link();
-}
 
 CLMaterial* materialOf(const CLScene& scene, const wchar_t* id) {
     CLReferenceObject* entry = scene.findEntry(id);
@@ -100,8 +95,8 @@ Part53::~Part53() {
 int Part53::init(int widthPixels, int heightPixels, float displayAspect, IDirect3DDevice9* renderDevice,
                  float beatsPerMinute) {
     Effect::init(widthPixels, heightPixels, displayAspect, renderDevice, beatsPerMinute);
-    loadScene(parserA, sceneA, L"otus18.DAE.2.dae.2.dae");
-    loadScene(parserB, sceneB, L"otus17_pinta.DAE");
+    loadPartScene(parserA, sceneA, L"otus18.DAE.2.dae.2.dae");
+    loadPartScene(parserB, sceneB, L"otus17_pinta.DAE");
     createParticles();
     occlusion.init(device);
     if (!takeUtilTargets())

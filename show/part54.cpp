@@ -3,6 +3,7 @@
 #include "cube_faces.h"
 #include "float_param.h"
 #include "part54_script.h"
+#include "part_scene.h"
 #include "particle_settings.h"
 
 #include "assets/resource_manager.h"
@@ -40,13 +41,6 @@ CLNode* nodeOf(CLReferenceObject* entry) {
                : nullptr;
 }
 
-void loadScene(nsDedoZudazu::nsColladaParser::ColladaParser& parser,
-               nsDedoZudazu::nsColladaLoader::CLScene& scene, const wchar_t* fileName) {
-    parser.parse(fileName);
-    scene.build(parser);
-    scene.link();
-}
-
 D3DXMATRIX identityMatrix() {
     D3DXMATRIX m;
     D3DXMatrixIdentity(&m);
@@ -70,8 +64,8 @@ Part54::~Part54() {
 int Part54::init(int widthPixels, int heightPixels, float displayAspect, IDirect3DDevice9* renderDevice,
                  float beatsPerMinute) {
     Effect::init(widthPixels, heightPixels, displayAspect, renderDevice, beatsPerMinute);
-    loadScene(parserA, sceneA, L"kulmat17.DAE.2.dae.2.dae");
-    loadScene(parserB, sceneB, L"kulmat2_pinta.DAE");
+    loadPartScene(parserA, sceneA, L"kulmat17.DAE.2.dae.2.dae");
+    loadPartScene(parserB, sceneB, L"kulmat2_pinta.DAE");
     createParticles();
 
     Util* util = Util::instance();

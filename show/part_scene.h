@@ -9,6 +9,11 @@
 
 namespace VAREVOZAZ::EFFECT {
 
+// Reads the archive member with the parser, then builds and links the scene from its tree. A missing
+// member leaves the scene empty.
+void loadPartScene(nsDedoZudazu::nsColladaParser::ColladaParser& parser,
+                   nsDedoZudazu::nsColladaLoader::CLScene& scene, const wchar_t* member);
+
 struct PartScene {
     PartScene() = default;
     PartScene(const PartScene&) = delete;
