@@ -3,6 +3,7 @@
 // face's camera looks and which way is up, for a right-handed look-at from the cube's centre.
 
 #include <d3d9.h>
+#include <d3dx9math.h>
 
 namespace VAREVOZAZ::EFFECT {
 
@@ -20,5 +21,17 @@ inline constexpr CubeFace cubeFaces[6] = {
     {D3DCUBEMAP_FACE_POSITIVE_Z, {0.0f, 0.0f, -1.0f}, {0.0f, 1.0f, 0.0f}},
     {D3DCUBEMAP_FACE_NEGATIVE_Z, {0.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f}},
 };
+
+// The view of one face from a cube centred at centre: T(−centre) × the face's right-handed look-at.
+inline D3DXMATRIX cubeFaceView(const CubeFace& face, const D3DXVECTOR3& centre) {
+    const D3DXVECTOR3 origin(0.0f, 0.0f, 0.0f);
+    const D3DXVECTOR3 at(face.at[0], face.at[1], face.at[2]);
+    const D3DXVECTOR3 up(face.up[0], face.up[1], face.up[2]);
+    D3DXMATRIX look, toCentre, view;
+    D3DXMatrixLookAtRH(&look, &origin, &at, &up);
+    D3DXMatrixTranslation(&toCentre, -centre.x, -centre.y, -centre.z);
+    D3DXMatrixMultiply(&view, &toCentre, &look);
+    return view;
+}
 
 } // namespace VAREVOZAZ::EFFECT

@@ -234,23 +234,15 @@ void Part50::drawGrid(CLNode* const* nodes, int nodeCount, const D3DXMATRIX& pro
 }
 
 void Part50::renderShadowPass(float e, float t, float gridTime) {
-    device->EndScene();
-    SavedTargets saved;
-    saved.save(device);
-    device->SetDepthStencilSurface(shadowDepth);
-    device->SetRenderTarget(0, shadowSurface);
-    device->SetRenderTarget(1, nullptr);
-    device->SetRenderTarget(2, nullptr);
-    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
-    device->BeginScene();
+    AsidePass shadow;
+    shadow.begin(device, shadowSurface, shadowDepth);
     lightCamera.depthRange = 0.0f;
     updatePartCamera(scenes[0].scene, L"Camera02-node", L"Camera02-camera", 1.0f, lightCamera);
     const D3DXVECTOR4 lightAt = positionOf(lightCamera);
     if (lightPosition != nullptr)
         lightPosition->set(&lightAt.x, 0, 4);
     drawShadowCasters(e, t, gridTime);
-    device->EndScene();
-    saved.restore(device);
+    shadow.end(device);
     if (lightMatrix != nullptr) {
         D3DXMATRIX viewProjection;
         D3DXMatrixMultiply(&viewProjection, &lightCamera.view, &lightCamera.projection);

@@ -1,5 +1,6 @@
 #include "part51.h"
 
+#include "cube_faces.h"
 #include "part51_script.h"
 #include "saved_targets.h"
 
@@ -19,15 +20,6 @@ using nsDedoZudazu::nsColladaLoader::CLDrawParams;
 
 namespace {
 
-// Look directions and up vectors of the six cube faces, in the device's face order.
-struct CubeFace {
-    D3DXVECTOR3 at;
-    D3DXVECTOR3 up;
-};
-const CubeFace cubeFaceViews[6] = {
-    {{1, 0, 0}, {0, 1, 0}},   {{-1, 0, 0}, {0, 1, 0}}, {{0, 1, 0}, {0, 0, 1}},
-    {{0, -1, 0}, {0, 0, -1}}, {{0, 0, -1}, {0, 1, 0}}, {{0, 0, 1}, {0, 1, 0}},
-};
 const float cubeTimeOffsets[6] = {0.0f, 4.0f, 8.0f, 15.0f, 18.0f, 23.0f};
 constexpr int shadowCopies = 5;
 constexpr int mainCopies = 13;
@@ -87,8 +79,8 @@ void Part51::renderCube(const FrameContext& context, float t) {
         const float values[4] = {camera.position.x, camera.position.y, camera.position.z, 0.0f};
         cubePos->set(values, 0, 4);
     }
-    D3DXMATRIX toCentre, faceProjection;
-    D3DXMatrixTranslation(&toCentre, -ribbon->world._41, -ribbon->world._42, -ribbon->world._43);
+    const D3DXVECTOR3 centre(ribbon->world._41, ribbon->world._42, ribbon->world._43);
+    D3DXMATRIX faceProjection;
     D3DXMatrixPerspectiveFovRH(&faceProjection, 1.5707964f, 1.0f, camera.zNear, camera.zFar);
     const D3DXVECTOR4 eye = withW(camera.position, 0.0f);
     const float noClip = 0.0f;
@@ -99,13 +91,11 @@ void Part51::renderCube(const FrameContext& context, float t) {
     device->SetDepthStencilSurface(cubeDepth);
     device->SetRenderTarget(2, nullptr);
     device->SetRenderTarget(1, nullptr);
-    const D3DXVECTOR3 origin(0.0f, 0.0f, 0.0f);
     for (int face = 0; face < 6; ++face) {
         if (cubeFaces[face] == nullptr)
             continue;
-        D3DXMATRIX look, view;
-        D3DXMatrixLookAtRH(&look, &origin, &cubeFaceViews[face].at, &cubeFaceViews[face].up);
-        D3DXMatrixMultiply(&view, &toCentre, &look);
+        // The member cubeFaces holds this part's face surfaces; the shared table gives their views.
+        const D3DXMATRIX view = cubeFaceView(VAREVOZAZ::EFFECT::cubeFaces[face], centre);
         device->SetRenderTarget(0, cubeFaces[face]);
         device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
         device->BeginScene();
@@ -121,15 +111,8 @@ void Part51::renderCube(const FrameContext& context, float t) {
 }
 
 void Part51::renderShadow(const FrameContext& context, float t) {
-    device->EndScene();
-    SavedTargets saved;
-    saved.save(device);
-    device->SetDepthStencilSurface(shadowDepth);
-    device->SetRenderTarget(0, shadowSurface);
-    device->SetRenderTarget(1, nullptr);
-    device->SetRenderTarget(2, nullptr);
-    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
-    device->BeginScene();
+    AsidePass shadow;
+    shadow.begin(device, shadowSurface, shadowDepth);
 
     light.depthRange = 0.0f;
     updatePartCamera(&scene, L"Camera02-node", L"Camera02-camera", 1.0f, light);
@@ -150,8 +133,7 @@ void Part51::renderShadow(const FrameContext& context, float t) {
             ribbon->drawTree(CLDrawParams{copyTime(t, i), world, light.projection, light.view, lightEye,
                                           &light.depthRange, 1, context.tint});
         }
-    device->EndScene();
-    saved.restore(device);
+    shadow.end(device);
     if (lightMatrix != nullptr) {
         D3DXMATRIX viewProjection;
         D3DXMatrixMultiply(&viewProjection, &light.view, &light.projection);

@@ -228,23 +228,15 @@ void Part53::drawParticles(FrameContext& context) {
 void Part53::renderEnvironmentCube(FrameContext& context, CLNode& ball, const D3DXVECTOR3& centre, float t) {
     D3DXMATRIX faceProjection;
     D3DXMatrixPerspectiveFovRH(&faceProjection, 1.5707964f, 1.0f, camera.zNear, camera.zFar);
-    D3DXMATRIX toCentre;
-    D3DXMatrixTranslation(&toCentre, -centre.x, -centre.y, -centre.z);
     device->EndScene();
     IDirect3DSurface9* savedDepth = nullptr;
     device->GetDepthStencilSurface(&savedDepth);
     device->SetDepthStencilSurface(cubeDepth);
     device->SetRenderTarget(2, nullptr);
     device->SetRenderTarget(1, nullptr);
-    const D3DXVECTOR3 origin(0.0f, 0.0f, 0.0f);
     const float noClipDistance = 0.0f;
     for (const CubeFace& face : cubeFaces) {
-        const D3DXVECTOR3 at(face.at);
-        const D3DXVECTOR3 up(face.up);
-        D3DXMATRIX look;
-        D3DXMatrixLookAtRH(&look, &origin, &at, &up);
-        D3DXMATRIX faceView;
-        D3DXMatrixMultiply(&faceView, &toCentre, &look);
+        const D3DXMATRIX faceView = cubeFaceView(face, centre);
         device->SetRenderTarget(0, cubeFaceSurfaces[face.face]);
         device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
         device->BeginScene();

@@ -196,9 +196,8 @@ void Part54::renderCubeFaces(FrameContext& context, float t, const D3DXVECTOR3& 
         const float glow[4] = {centre.x, centre.y, centre.z, 0.0f};
         glowHolder->set(glow, 0, 4);
     }
-    D3DXMATRIX faceProjection, toCentre;
+    D3DXMATRIX faceProjection;
     D3DXMatrixPerspectiveFovRH(&faceProjection, cubeFieldOfView, 1.0f, camera.zNear, camera.zFar);
-    D3DXMatrixTranslation(&toCentre, -centre.x, -centre.y, -centre.z);
 
     device->EndScene();
     IDirect3DSurface9* savedDepth = nullptr;
@@ -206,17 +205,12 @@ void Part54::renderCubeFaces(FrameContext& context, float t, const D3DXVECTOR3& 
     device->SetDepthStencilSurface(cubeDepth);
     device->SetRenderTarget(2, nullptr);
     device->SetRenderTarget(1, nullptr);
-    const D3DXVECTOR3 origin(0.0f, 0.0f, 0.0f);
     const D3DXVECTOR4 centrePosition(centre.x, centre.y, centre.z, 0.0f);
     const float noClipDistance = 0.0f;
     for (std::size_t i = 0; i < cubeFaceSurfaces.size(); ++i) {
         if (cubeFaceSurfaces[i] == nullptr)
             continue;
-        const D3DXVECTOR3 at(cubeFaces[i].at[0], cubeFaces[i].at[1], cubeFaces[i].at[2]);
-        const D3DXVECTOR3 up(cubeFaces[i].up[0], cubeFaces[i].up[1], cubeFaces[i].up[2]);
-        D3DXMATRIX look, view;
-        D3DXMatrixLookAtRH(&look, &origin, &at, &up);
-        D3DXMatrixMultiply(&view, &toCentre, &look);
+        const D3DXMATRIX view = cubeFaceView(cubeFaces[i], centre);
         device->SetRenderTarget(0, cubeFaceSurfaces[i]);
         device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
         device->BeginScene();

@@ -26,4 +26,26 @@ struct SavedTargets {
     }
 };
 
+// A pass drawn aside into one target with a depth-stencil surface of its own (a shadow map): begin
+// ends the frame's scene, keeps its targets, binds and clears the target (colour 0, depth 1) and begins
+// a scene there; end ends that scene and puts the frame's targets back, leaving no scene begun.
+struct AsidePass {
+    SavedTargets saved;
+
+    void begin(IDirect3DDevice9* device, IDirect3DSurface9* target, IDirect3DSurface9* depth) {
+        device->EndScene();
+        saved.save(device);
+        device->SetDepthStencilSurface(depth);
+        device->SetRenderTarget(0, target);
+        device->SetRenderTarget(1, nullptr);
+        device->SetRenderTarget(2, nullptr);
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+        device->BeginScene();
+    }
+    void end(IDirect3DDevice9* device) {
+        device->EndScene();
+        saved.restore(device);
+    }
+};
+
 } // namespace VAREVOZAZ::EFFECT
