@@ -2,48 +2,18 @@
 // director with the part active (environment cube, shadow map, main view with the ribbon copies)
 // against its peer, the same frames at a beat where no part plays. The ratio is printed at the end.
 
-#include "../../tests/assets/started_app.h"
-
-#include "app/show_timing.h"
-#include "bench/common/frame_timing.h"
+#include "bench/common/part_frame.h"
 #include "show/part51.h"
-#include "show/timeline.h"
-
-#include <win32_virtual_clock.h>
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
-constexpr std::int64_t clockOrigin = 1'000'000'000;
-
-void setBeat(float beat) {
-    const double seconds = (double(beat) - double(showStartBeatOffset)) * 60.0 / double(showTempo);
-    win32port::useVirtualClock(clockOrigin + std::llround(seconds * 1e9));
-}
-
 // The show started once with the part added under its span.
 DemoApp* startedApp() {
-    static StartedApp* started = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        win32port::useVirtualClock(clockOrigin);
-        auto* made = new StartedApp;
-        if (made->initCode != 0)
-            std::abort();
-        bool ok = false;
-        made->app->showTimeline()->clear(); // the part alone, not beside the show's own
-        const int index = made->app->showTimeline()->add(new VAREVOZAZ::EFFECT::Part51, ok);
-        if (!ok)
-            std::abort();
-        made->app->showTimeline()->addSpan(index, 72.0f, 168.0f);
-        made->app->renderFrame();
-        return made;
-    }();
+    static StartedApp* started = startWithPartAlone(new VAREVOZAZ::EFFECT::Part51, 72.0f, 168.0f);
     return started->app;
 }
 
@@ -51,9 +21,7 @@ double partFrameSeconds = 0.0;
 double emptyFrameSeconds = 0.0;
 
 void measure(benchmark::State& state, double& perFrame, float beat) {
-    DemoApp* app = startedApp();
-    setBeat(beat);
-    measureRuns(state, perFrame, app->backBufferSurface(), [app] { app->renderFrame(); });
+    measureFramesAt(state, perFrame, startedApp(), beat);
 }
 
 // Beat 150: the widest view, every pass at work and the copies at full size.

@@ -3,44 +3,18 @@
 // frame director's post chain) against its peer, a frame of the director alone after the part's
 // span. The ratio is printed at the end.
 
-#include "bench/common/frame_timing.h"
+#include "bench/common/part_frame.h"
 #include "show/part53.h"
-#include "show/timeline.h"
-#include "tests/assets/started_app.h"
 
 #include <benchmark/benchmark.h>
 #include <win32_virtual_clock.h>
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
-constexpr std::int64_t clockOrigin = 1'000'000'000;
-
-// The show's clock at that beat: the director starts it at beat 4 on the first frame.
-std::int64_t clockAtBeat(double beat) {
-    return clockOrigin + static_cast<std::int64_t>((beat - 4.0) * 60.0 / 128.0 * 1e9);
-}
-
 DemoApp* startedApp() {
-    static StartedApp* started = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        win32port::useVirtualClock(clockOrigin);
-        auto* made = new StartedApp;
-        if (made->initCode != 0)
-            std::abort();
-        bool added = false;
-        VAREVOZAZ::EFFECT::Timeline* timeline = made->app->showTimeline();
-        timeline->clear(); // the part alone, not beside the show's own
-        const int index = timeline->add(new VAREVOZAZ::EFFECT::Part53, added);
-        if (!added)
-            std::abort();
-        timeline->addSpan(index, 264.0f, 328.0f);
-        made->app->renderFrame();
-        return made;
-    }();
+    static StartedApp* started = startWithPartAlone(new VAREVOZAZ::EFFECT::Part53, 264.0f, 328.0f);
     return started->app;
 }
 
@@ -49,9 +23,7 @@ double directorFrameSeconds = 0.0;
 
 // Frames at one show beat: the clock stands still there while the benchmark repeats the frame.
 void measure(benchmark::State& state, double& perFrame, double beat) {
-    DemoApp* app = startedApp();
-    win32port::useVirtualClock(clockAtBeat(beat));
-    measureRuns(state, perFrame, app->backBufferSurface(), [app] { app->renderFrame(); });
+    measureFramesAt(state, perFrame, startedApp(), beat);
 }
 
 // Local beat 48.25: the overlay at its fullest column, eleven rings shown, the cube captured.
