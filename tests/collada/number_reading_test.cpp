@@ -4,10 +4,16 @@
 #include "collada/geometry_elements.h"
 #include "collada/number_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <locale>
+#include <random>
+#include <sstream>
+#include <type_traits>
+#include <vector>
 
 using namespace nsDedoZudazu::nsColladaParser;
 using colladatest::colladaDocument;
@@ -211,4 +217,80 @@ TEST(NumberReading, FloatsAreTheCorrectlyRoundedValuesOfTheirText) {
         ASSERT_EQ(readFloatList(wide.c_str(), &read, 1, L"%d %d"), 1) << text;
         EXPECT_EQ(read, std::strtof(text, nullptr)) << text;
     }
+}
+
+namespace {
+
+// What a classic-locale wide stream stores from text into capacity items, and whether it would go on
+// reading past them (which prints the diagnostic).
+template <class Item>
+std::vector<Item> readByStream(const std::wstring& text, std::size_t capacity, bool& wouldReadOn) {
+    std::wistringstream stream(text);
+    stream.imbue(std::locale::classic());
+    std::vector<Item> items;
+    Item item{};
+    while (items.size() < capacity && stream >> item)
+        items.push_back(item);
+    wouldReadOn = items.size() == capacity && !stream.eof();
+    return items;
+}
+
+// Tokens joined by assorted whitespace, sometimes with one that ends the reading among them.
+std::wstring numberText(std::mt19937& random, const std::vector<std::wstring>& tokens,
+                        const std::vector<std::wstring>& stoppers, std::size_t count) {
+    const std::wstring spaces[] = {L" ", L"  ", L"\t", L"\r\n", L"\v", L"\f", L"\n      "};
+    auto pick = [&](auto& from) -> const std::wstring& { return from[random() % std::size(from)]; };
+    std::wstring text = random() % 4 == 0 ? pick(spaces) : L"";
+    const std::size_t stopAt = random() % 3 == 0 ? random() % count : count;
+    for (std::size_t i = 0; i < count; ++i) {
+        text += i == stopAt ? pick(stoppers) : pick(tokens);
+        if (i + 1 < count || random() % 4 == 0)
+            text += pick(spaces);
+    }
+    return text;
+}
+
+template <class Item>
+void expectListsReadAsAStreamReadsThem(const std::vector<std::wstring>& tokens,
+                                       const std::vector<std::wstring>& stoppers) {
+    std::mt19937 random(2026);
+    for (int trial = 0; trial < 400; ++trial) {
+        const std::size_t count = trial % 20 == 0 ? 3000 : 1 + random() % 80;
+        const std::wstring text = numberText(random, tokens, stoppers, count);
+        const auto spread = static_cast<std::ptrdiff_t>(random() % 7) - 3;
+        const auto capacity = static_cast<std::size_t>(
+            std::max<std::ptrdiff_t>(1, static_cast<std::ptrdiff_t>(count) + spread));
+        bool wouldReadOn = false;
+        const std::vector<Item> expected = readByStream<Item>(text, capacity, wouldReadOn);
+        std::vector<Item> stored(capacity);
+        ::testing::internal::CaptureStdout();
+        int read = 0;
+        if constexpr (std::is_same_v<Item, float>)
+            read = readFloatList(text.c_str(), stored.data(), static_cast<int>(capacity), L"full %d %d");
+        else
+            read = readIntList(text.c_str(), stored.data(), static_cast<int>(capacity), L"full %d %d");
+        const bool printed = !::testing::internal::GetCapturedStdout().empty();
+        const std::string shown(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(
+                                                                 std::min<std::size_t>(text.size(), 200)));
+        ASSERT_EQ(static_cast<std::size_t>(read), expected.size()) << shown;
+        stored.resize(expected.size());
+        EXPECT_EQ(std::memcmp(stored.data(), expected.data(), expected.size() * sizeof(Item)), 0) << shown;
+        EXPECT_EQ(printed, wouldReadOn) << shown;
+    }
+}
+
+} // namespace
+
+// Long lists, where numbers are taken many characters at a time: every form an exporter writes, and
+// the odd ones among them, come out as the stream reads them, up to the capacity and the diagnostic.
+TEST(NumberReading, LongListsReadAsAStreamReadsThem) {
+    expectListsReadAsAStreamReadsThem<std::int32_t>(
+        {L"0", L"7", L"42", L"00012", L"12345678", L"123456789", L"2147483647", L"-5", L"+6", L"-2147483648",
+         L"0000000000000009", L"99999999"},
+        {L"x", L"1.5", L"2147483648", L"12\u01303", L"-", L"9999999999999999"});
+    expectListsReadAsAStreamReadsThem<float>({L"0", L"-0", L"1", L"-0.5", L"45.4545", L"0.00454545",
+                                              L"16777216", L"16777217", L"1.", L".5", L"-.25", L"+3", L"1e3",
+                                              L"2.5E-2", L"12345678.12345678", L"0.123456789", L"99999999.9",
+                                              L"1677721.7", L"123456789"},
+                                             {L"x", L"1,5", L"nan", L"\u01302", L"-", L".", L"1e99"});
 }

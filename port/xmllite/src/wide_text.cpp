@@ -3,7 +3,9 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <utility>
 
 #include <sys/mman.h>
 
@@ -50,18 +52,74 @@ void* mapHuge(std::size_t bytes) {
     return mapped;
 }
 
-// Storage of newBytes holding the first usedBytes of old (oldBytes long); null when memory ran out.
-void* resize(void* old, std::size_t oldBytes, std::size_t usedBytes, std::size_t newBytes) {
+void* remapHuge(void* old, std::size_t oldBytes, std::size_t newBytes) {
+    void* moved = mremap(old, oldBytes, newBytes, MREMAP_MAYMOVE);
+    if (moved == MAP_FAILED)
+        return nullptr;
+    madvise(moved, newBytes, MADV_HUGEPAGE);
+    return moved;
+}
+
+// Mapped storage outlives its text: the next reader (the next document of a load) takes it instead
+// of mapping new pages, which the system would clear first. One block is kept, the largest; its
+// pages are handed back lazily (MADV_FREE), so under memory pressure the system takes them.
+class SpareBlock {
+public:
+    ~SpareBlock() {
+        if (block_ != nullptr)
+            munmap(block_, bytes_);
+    }
+
+    // Storage of at least bytes (set to what it has); null when memory ran out.
+    void* take(std::size_t& bytes) {
+        void* block = nullptr;
+        std::size_t held = 0;
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            std::swap(block, block_);
+            std::swap(held, bytes_);
+        }
+        if (block == nullptr)
+            return mapHuge(bytes);
+        if (held >= bytes) {
+            bytes = held;
+            return block;
+        }
+        return remapHuge(block, held, bytes);
+    }
+
+    void keep(void* block, std::size_t bytes) {
+        madvise(block, bytes, MADV_FREE);
+        std::lock_guard<std::mutex> hold(lock_);
+        if (bytes_ >= bytes) {
+            munmap(block, bytes);
+            return;
+        }
+        if (block_ != nullptr)
+            munmap(block_, bytes_);
+        block_ = block;
+        bytes_ = bytes;
+    }
+
+private:
+    std::mutex lock_;
+    void* block_ = nullptr;
+    std::size_t bytes_ = 0;
+};
+
+SpareBlock& spareBlock() {
+    static SpareBlock spare;
+    return spare;
+}
+
+// Storage of newBytes (or more: newBytes is set to what it has) holding the first usedBytes of old
+// (oldBytes long); null when memory ran out.
+void* resize(void* old, std::size_t oldBytes, std::size_t usedBytes, std::size_t& newBytes) {
     if (!isMapped(newBytes))
         return std::realloc(old, newBytes);
-    if (isMapped(oldBytes)) {
-        void* moved = mremap(old, oldBytes, newBytes, MREMAP_MAYMOVE);
-        if (moved == MAP_FAILED)
-            return nullptr;
-        madvise(moved, newBytes, MADV_HUGEPAGE);
-        return moved;
-    }
-    void* mapped = mapHuge(newBytes);
+    if (isMapped(oldBytes))
+        return remapHuge(old, oldBytes, newBytes);
+    void* mapped = spareBlock().take(newBytes);
     if (mapped != nullptr && usedBytes != 0)
         std::memcpy(mapped, old, usedBytes);
     if (mapped != nullptr)
@@ -77,19 +135,19 @@ wchar_t* WideText::reserve(std::size_t extra) {
         std::size_t capacity = capacity_ < 256 ? 256 : capacity_;
         while (capacity < needed)
             capacity *= 2;
-        void* grown = resize(storage_, capacity_ * sizeof(wchar_t), size_ * sizeof(wchar_t),
-                             capacity * sizeof(wchar_t));
+        std::size_t bytes = capacity * sizeof(wchar_t);
+        void* grown = resize(storage_, capacity_ * sizeof(wchar_t), size_ * sizeof(wchar_t), bytes);
         if (grown == nullptr)
             throw std::bad_alloc();
         storage_ = static_cast<wchar_t*>(grown);
-        capacity_ = capacity;
+        capacity_ = bytes / sizeof(wchar_t);
     }
     return storage_ + size_;
 }
 
 void WideText::release() {
     if (isMapped(capacity_ * sizeof(wchar_t)))
-        munmap(storage_, capacity_ * sizeof(wchar_t));
+        spareBlock().keep(storage_, capacity_ * sizeof(wchar_t));
     else
         std::free(storage_);
     storage_ = nullptr;

@@ -146,6 +146,38 @@ TEST(XmlReader, ALargeCDataSectionArrivesAsOneNode) {
     reader->Release();
 }
 
+// The storage of a large value outlives its reader, for the next one: readers alive together, or one
+// taking what another left, each keep their own value whole.
+TEST(XmlReader, LargeValuesOfSeveralReadersStayTheirOwn) {
+    auto readerAtText = [](char letter, std::size_t size) {
+        IXmlReader* reader = readerOver("<a>" + std::string(size, letter) + "</a>");
+        XmlNodeType type = XmlNodeType_None;
+        EXPECT_EQ(reader->Read(&type), S_OK);
+        EXPECT_EQ(reader->Read(&type), S_OK);
+        EXPECT_EQ(type, XmlNodeType_Text);
+        return reader;
+    };
+    auto expectText = [](IXmlReader* reader, char letter, std::size_t size) {
+        LPCWSTR value = nullptr;
+        UINT length = 0;
+        ASSERT_EQ(reader->GetValue(&value, &length), S_OK);
+        ASSERT_EQ(length, size);
+        EXPECT_EQ(std::wstring(value, length), std::wstring(size, static_cast<wchar_t>(letter)));
+    };
+    IXmlReader* first = readerAtText('A', 3 << 20);
+    IXmlReader* second = readerAtText('B', 5 << 20);
+    expectText(first, 'A', 3 << 20);
+    first->Release();
+    IXmlReader* third = readerAtText('C', 6 << 20); // more than the storage first left behind
+    IXmlReader* fourth = readerAtText('D', 1 << 20);
+    expectText(second, 'B', 5 << 20);
+    expectText(third, 'C', 6 << 20);
+    expectText(fourth, 'D', 1 << 20);
+    second->Release();
+    third->Release();
+    fourth->Release();
+}
+
 // One malformed document per line: the reading fails, and keeps failing with the same code.
 TEST(XmlReader, MalformedDocumentsStopWithAFailure) {
     struct Case {
