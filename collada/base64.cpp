@@ -3,6 +3,11 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <cwchar>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace nsDedoZudazu::nsColladaParser {
 
@@ -79,6 +84,67 @@ const wchar_t* decodeRun(const wchar_t* p, ByteWriter& out) {
     return p;
 }
 
+#if defined(__SSE2__)
+// Sixteen characters at a time while they are all in the alphabet, lie before end (no terminator is
+// among them) and their twelve bytes fit with room to spare: narrowed to bytes (codes from 0x8000
+// saturate to 0xFF, outside the alphabet), turned into six-bit values by the offset of their range,
+// and merged in pairs and then in fours by multiplication. Stops before anything else.
+const wchar_t* decodeBlocks(const wchar_t* p, const wchar_t* end, ByteWriter& out) {
+    static_assert(sizeof(wchar_t) == 4);
+    auto within = [](__m128i bytes, char first, char span) {
+        const __m128i offset = _mm_sub_epi8(bytes, _mm_set1_epi8(first));
+        return _mm_cmpeq_epi8(_mm_subs_epu8(offset, _mm_set1_epi8(span)), _mm_setzero_si128());
+    };
+    unsigned char* bytes = out.storage + out.written;
+    unsigned char* const last = out.storage + out.capacity - 16;
+    while (end - p >= 16 && bytes <= last) {
+        const auto* words = reinterpret_cast<const __m128i*>(p);
+        const __m128i characters =
+            _mm_packus_epi16(_mm_packs_epi32(_mm_loadu_si128(words), _mm_loadu_si128(words + 1)),
+                             _mm_packs_epi32(_mm_loadu_si128(words + 2), _mm_loadu_si128(words + 3)));
+        const __m128i upper = within(characters, 'A', 25);
+        const __m128i lower = within(characters, 'a', 25);
+        const __m128i digit = within(characters, '0', 9);
+        const __m128i plus = _mm_cmpeq_epi8(characters, _mm_set1_epi8('+'));
+        const __m128i slash = _mm_cmpeq_epi8(characters, _mm_set1_epi8('/'));
+        const __m128i alphabet =
+            _mm_or_si128(_mm_or_si128(upper, lower), _mm_or_si128(digit, _mm_or_si128(plus, slash)));
+        if (_mm_movemask_epi8(alphabet) != 0xFFFF)
+            break;
+        const __m128i offset =
+            _mm_or_si128(_mm_or_si128(_mm_and_si128(upper, _mm_set1_epi8(-'A')),
+                                      _mm_and_si128(lower, _mm_set1_epi8(26 - 'a'))),
+                         _mm_or_si128(_mm_and_si128(digit, _mm_set1_epi8(52 - '0')),
+                                      _mm_or_si128(_mm_and_si128(plus, _mm_set1_epi8(62 - '+')),
+                                                   _mm_and_si128(slash, _mm_set1_epi8(63 - '/')))));
+        const __m128i values = _mm_add_epi8(characters, offset);
+        // Pairs: the first value's six bits above the second's, in each 16-bit lane.
+        const __m128i pairs = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(values, _mm_set1_epi16(0x00FF)), 6),
+                                           _mm_srli_epi16(values, 8));
+        // Fours: the first pair's twelve bits above the second's, in each 32-bit lane.
+        const __m128i groups = _mm_madd_epi16(pairs, _mm_set1_epi32(0x00011000));
+        alignas(16) std::uint32_t group[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(group), groups);
+        for (std::uint32_t value : group) {
+            // The three bytes first to last, and a fourth that the next group overwrites.
+            const std::uint32_t ordered = (value >> 16 & 0xFF) | (value & 0xFF00) | (value & 0xFF) << 16;
+            std::memcpy(bytes, &ordered, sizeof ordered);
+            bytes += 3;
+        }
+        p += 16;
+    }
+    out.written = static_cast<std::size_t>(bytes - out.storage);
+    return p;
+}
+#else
+const wchar_t* decodeBlocks(const wchar_t* p, const wchar_t*, ByteWriter&) {
+    return p;
+}
+#endif
+
+// How far ahead of the decoding the terminator is looked for, so that blocks know where they may read.
+constexpr std::size_t blockWindow = 4096;
+
 } // namespace
 
 // The words are little-endian, as is every host this runs on, so the decoded bytes go to storage in
@@ -90,9 +156,17 @@ std::size_t decodeBase64Words(const wchar_t* content, void* storage, std::size_t
     std::uint32_t group = 0; // the alphabet values of the current group, six bits each
     int held = 0;            // alphabet characters in group
     const wchar_t* p = content;
+    const wchar_t* known = content; // no terminator in [p, known)
     while (*p != 0 && !out.full()) {
-        if (held == 0)
-            p = decodeRun(p, out);
+        if (held == 0) {
+            for (const wchar_t* start = nullptr; start != p;) {
+                start = p;
+                if (known - p < 16)
+                    known = p + wcsnlen(p, blockWindow);
+                p = decodeBlocks(p, known, out);
+            }
+            p = decodeRun(p, out); // what stopped the blocks is at most sixteen characters on
+        }
         if (*p == 0 || out.full())
             break;
         const std::uint32_t value = valueOf(*p++);

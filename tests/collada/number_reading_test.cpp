@@ -5,6 +5,7 @@
 #include "collada/number_text.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -274,7 +275,13 @@ void expectListsReadAsAStreamReadsThem(const std::vector<std::wstring>& tokens,
                                                                  std::min<std::size_t>(text.size(), 200)));
         ASSERT_EQ(static_cast<std::size_t>(read), expected.size()) << shown;
         stored.resize(expected.size());
-        EXPECT_EQ(std::memcmp(stored.data(), expected.data(), expected.size() * sizeof(Item)), 0) << shown;
+        auto bits = [](const std::vector<Item>& items) { // -0 and 0 told apart
+            std::vector<std::uint32_t> words;
+            for (Item item : items)
+                words.push_back(std::bit_cast<std::uint32_t>(item));
+            return words;
+        };
+        EXPECT_EQ(bits(stored), bits(expected)) << shown;
         EXPECT_EQ(printed, wouldReadOn) << shown;
     }
 }
@@ -293,4 +300,67 @@ TEST(NumberReading, LongListsReadAsAStreamReadsThem) {
                                               L"2.5E-2", L"12345678.12345678", L"0.123456789", L"99999999.9",
                                               L"1677721.7", L"123456789"},
                                              {L"x", L"1,5", L"nan", L"\u01302", L"-", L".", L"1e99"});
+}
+
+namespace {
+
+// The decoding rule written out plainly: alphabet characters only, four to three bytes, a trailing
+// two or three to one or two; count words filled from the start, the rest zero.
+std::vector<std::uint32_t> decodeByRule(const std::wstring& content, std::size_t count, std::size_t& filled) {
+    const std::wstring alphabet = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::vector<unsigned char> bytes;
+    std::uint32_t group = 0;
+    int held = 0;
+    for (wchar_t c : content) {
+        const std::size_t value = alphabet.find(c);
+        if (value == std::wstring::npos)
+            continue;
+        group = group << 6 | static_cast<std::uint32_t>(value);
+        if (++held == 4) {
+            bytes.insert(bytes.end(),
+                         {static_cast<unsigned char>(group >> 16), static_cast<unsigned char>(group >> 8),
+                          static_cast<unsigned char>(group)});
+            group = 0;
+            held = 0;
+        }
+    }
+    if (held == 3)
+        bytes.insert(bytes.end(),
+                     {static_cast<unsigned char>(group >> 10), static_cast<unsigned char>(group >> 2)});
+    if (held == 2)
+        bytes.push_back(static_cast<unsigned char>(group >> 4));
+    filled = std::min(count, (bytes.size() + 3) / 4);
+    bytes.resize(std::max(bytes.size(), count * 4));
+    std::vector<std::uint32_t> words(count);
+    std::memcpy(words.data(), bytes.data(), count * 4);
+    return words;
+}
+
+} // namespace
+
+// Long Base64, where characters are taken many at a time: line breaks, padding and characters outside
+// the alphabet anywhere (some of which narrow to bytes near the alphabet's), against storage shorter
+// and longer than the data.
+TEST(NumberReading, LongBase64DecodesAsTheRuleSays) {
+    const wchar_t alphabet[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const wchar_t others[] = {L'\n', L'\r', L' ', L'=', L'-', L'@', 0x141, 0x1002B, 0xFF41, 0x7F, 0x80};
+    std::mt19937 random(64);
+    for (int trial = 0; trial < 300; ++trial) {
+        const std::size_t length = trial % 25 == 0 ? 40000 : random() % 600;
+        const unsigned otherEvery = 1 + random() % 200;
+        std::wstring content;
+        for (std::size_t i = 0; i < length; ++i)
+            content +=
+                random() % otherEvery == 0 ? others[random() % std::size(others)] : alphabet[random() % 64];
+        const std::size_t count = 1 + random() % (length * 3 / 16 + 8);
+        std::size_t filled = 0;
+        const std::vector<std::uint32_t> expected = decodeByRule(content, count, filled);
+        std::vector<std::uint32_t> words(count + 1, 0xDEADBEEF);
+        const std::vector<wchar_t> exact(content.c_str(),
+                                         content.c_str() + content.size() + 1); // no slack to read
+        ASSERT_EQ(decodeBase64Words(exact.data(), words.data(), count), filled) << trial;
+        EXPECT_EQ(words.back(), 0xDEADBEEF) << trial; // nothing written past the storage
+        words.pop_back();
+        EXPECT_EQ(words, expected) << trial;
+    }
 }
