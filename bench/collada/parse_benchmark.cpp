@@ -202,11 +202,15 @@ void BM_Assimp(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * document().size()));
 }
 
-BENCHMARK(BM_ColladaParser)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ColladaParserBase64)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ColladaLoad)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ColladaLoadBase64)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Assimp)->Unit(benchmark::kMillisecond);
+double fastest(const std::vector<double>& repetitions) {
+    return *std::min_element(repetitions.begin(), repetitions.end());
+}
+
+BENCHMARK(BM_ColladaParser)->Unit(benchmark::kMillisecond)->ComputeStatistics("fastest", fastest);
+BENCHMARK(BM_ColladaParserBase64)->Unit(benchmark::kMillisecond)->ComputeStatistics("fastest", fastest);
+BENCHMARK(BM_ColladaLoad)->Unit(benchmark::kMillisecond)->ComputeStatistics("fastest", fastest);
+BENCHMARK(BM_ColladaLoadBase64)->Unit(benchmark::kMillisecond)->ComputeStatistics("fastest", fastest);
+BENCHMARK(BM_Assimp)->Unit(benchmark::kMillisecond)->ComputeStatistics("fastest", fastest);
 
 // Peak resident size in KiB of a child that runs work once; -1 when it failed.
 long childPeakKiB(const std::function<bool()>& work) {
@@ -221,20 +225,18 @@ long childPeakKiB(const std::function<bool()>& work) {
     return usage.ru_maxrss;
 }
 
-// Real and CPU time of each benchmark (the mean, with repetitions); CPU time is the steadier figure on
-// a machine that is busy with other work.
+// The fastest and the mean repetition of each benchmark. The ratios use the fastest, the figure
+// least disturbed by other work on the machine (memory bandwidth shared with other processes moves
+// these memory-bound loads by a fifth from one second to the next), with the mean beside it.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    struct Times {
-        double real = 0.0;
-        double cpu = 0.0;
-    };
-
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "mean")
-                continue;
-            times_[run.run_name.function_name] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
+            Times& times = times_[run.run_name.function_name];
+            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "fastest")
+                times.fastest = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
+            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "mean")
+                times.mean = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -243,14 +245,25 @@ public:
         const auto assimp = times_.find("BM_Assimp");
         if (assimp == times_.end())
             return;
-        std::printf("time of assimp (text) / ours, real and CPU:\n");
-        for (const auto& [name, times] : times_)
-            if (name != "BM_Assimp" && times.real > 0.0 && times.cpu > 0.0)
-                std::printf("  %-24s %5.2f  %5.2f\n", name.c_str(), assimp->second.real / times.real,
-                            assimp->second.cpu / times.cpu);
+        const Times& peer = assimp->second;
+        std::printf("time of assimp (text) / ours: fastest real and CPU, mean real and CPU\n");
+        for (const auto& [name, ours] : times_)
+            if (name != "BM_Assimp" && ours.fastest.real > 0.0 && ours.mean.real > 0.0)
+                std::printf("  %-24s %5.2f  %5.2f  %5.2f  %5.2f\n", name.c_str(),
+                            peer.fastest.real / ours.fastest.real, peer.fastest.cpu / ours.fastest.cpu,
+                            peer.mean.real / ours.mean.real, peer.mean.cpu / ours.mean.cpu);
     }
 
 private:
+    struct Time {
+        double real = 0.0;
+        double cpu = 0.0;
+    };
+    struct Times {
+        Time fastest;
+        Time mean;
+    };
+
     std::map<std::string, Times> times_;
 };
 
@@ -284,7 +297,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no off-screen device for the scene loader\n");
         return 1;
     }
-    benchmark::Initialize(&argc, argv);
+    // Five repetitions in random order unless the command line says otherwise (its flags come later
+    // and win): one order would give every benchmark the same neighbours each time.
+    std::vector<char*> arguments(argv, argv + argc);
+    char repetitions[] = "--benchmark_repetitions=5";
+    char interleaving[] = "--benchmark_enable_random_interleaving=true";
+    char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
+    arguments.insert(arguments.begin() + 1, {repetitions, interleaving, aggregatesOnly});
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatios();
