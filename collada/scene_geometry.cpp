@@ -60,6 +60,12 @@ bool inputArrays(const CPMesh& mesh, const std::vector<CPInput*>& inputs,
     return true;
 }
 
+struct InputView {
+    std::int32_t offset; // of the input's index in each corner
+    const float* data;   // its source's elements, three floats each
+    std::size_t elements;
+};
+
 // Reads every corner's indices; an index position beyond the p list or an element beyond its source
 // makes the list unusable rather than reading past either.
 bool copyCorners(const CPTriangles& triangles, const std::vector<const CPFloatArray*>& arrays,
@@ -77,16 +83,19 @@ bool copyCorners(const CPTriangles& triangles, const std::vector<const CPFloatAr
         if (offset < 0 || lastCorner + offset >= static_cast<std::int64_t>(p.size()))
             return false;
     }
+    // Each input's offset, source and element count, looked up once rather than per corner.
+    std::vector<InputView> views;
+    for (std::size_t i = 0; i < k; ++i)
+        views.push_back({triangles.inputs[i]->offset, arrays[i]->data.data(), arrays[i]->data.size() / 3});
     vertices.reset(new float[corners * k * 3]); // every element is written below, or the whole is unused
     float* out = vertices.get();
     for (std::size_t c = 0; c < corners; ++c) {
         const std::int32_t* corner = p.data() + c * k;
-        for (std::size_t i = 0; i < k; ++i) {
-            const std::int64_t index = corner[triangles.inputs[i]->offset];
-            const std::vector<float>& data = arrays[i]->data;
-            if (index < 0 || 3 * index + 2 >= static_cast<std::int64_t>(data.size()))
+        for (const InputView& view : views) {
+            const auto index = static_cast<std::uint32_t>(corner[view.offset]); // negative: far beyond
+            if (index >= view.elements)
                 return false;
-            std::memcpy(out, &data[static_cast<std::size_t>(3 * index)], 3 * sizeof(float));
+            std::memcpy(out, view.data + 3 * static_cast<std::size_t>(index), 3 * sizeof(float));
             out += 3;
         }
     }
