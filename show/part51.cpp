@@ -67,6 +67,10 @@ Part51::~Part51() {
     delete sparks;
     scene.release();
     parser.release();
+    delete cubePos; // the parameters the part added to the scene's materials are its own
+    delete objectId;
+    delete lightMatrix;
+    delete lightPosition;
 }
 
 int Part51::init(int widthPixels, int heightPixels, float displayAspect, IDirect3DDevice9* renderDevice,
