@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -225,6 +226,66 @@ long childPeakKiB(const std::function<bool()>& work) {
     return usage.ru_maxrss;
 }
 
+// One load in a fresh process, as the show loads each document: none of the pages it writes has been
+// touched before. The child times the load (after making its device) and writes the milliseconds
+// into a pipe; negative when it failed.
+double childMilliseconds(const std::function<double()>& timedWork) {
+    int ends[2];
+    if (pipe(ends) != 0)
+        return -1.0;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ends[0]);
+        const double milliseconds = timedWork();
+        const bool written = write(ends[1], &milliseconds, sizeof milliseconds) == sizeof milliseconds;
+        _exit(written ? 0 : 1);
+    }
+    close(ends[1]);
+    double milliseconds = -1.0;
+    if (child < 0 || read(ends[0], &milliseconds, sizeof milliseconds) != sizeof milliseconds)
+        milliseconds = -1.0;
+    close(ends[0]);
+    if (child > 0)
+        waitpid(child, nullptr, 0);
+    return milliseconds;
+}
+
+double millisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double firstLoadWithColladaParser(const std::string& text) {
+    OffscreenDevice device;
+    if (!device.create())
+        return -1.0;
+    const auto start = std::chrono::steady_clock::now();
+    return loadWithColladaParser(text) ? millisecondsSince(start) : -1.0;
+}
+
+double firstLoadWithAssimp() {
+    const auto start = std::chrono::steady_clock::now();
+    return readWithAssimp(document()) ? millisecondsSince(start) : -1.0;
+}
+
+// The fastest of three fresh processes for each loader.
+void printFirstLoads() {
+    auto fastest = [](const std::function<double()>& timedWork) {
+        double best = -1.0;
+        for (int run = 0; run < 3; ++run) {
+            const double milliseconds = childMilliseconds(timedWork);
+            if (milliseconds >= 0.0 && (best < 0.0 || milliseconds < best))
+                best = milliseconds;
+        }
+        return best;
+    };
+    const double text = fastest([] { return firstLoadWithColladaParser(document()); });
+    const double base64 = fastest([] { return firstLoadWithColladaParser(base64Document()); });
+    const double assimp = fastest(firstLoadWithAssimp);
+    std::printf("one load in a fresh process, fastest of three: ours %.1f ms on text, %.1f ms on Base64; "
+                "assimp %.1f ms on text (ratios %.2f, %.2f)\n",
+                text, base64, assimp, assimp / text, assimp / base64);
+}
+
 // The fastest and the mean repetition of each benchmark. The ratios use the fastest, the figure
 // least disturbed by other work on the machine (memory bandwidth shared with other processes moves
 // these memory-bound loads by a fifth from one second to the next), with the mean beside it.
@@ -292,6 +353,7 @@ int main(int argc, char** argv) {
                 static_cast<double>(document().size()) / 1e6,
                 static_cast<double>(base64Document().size()) / 1e6);
     printPeakMemory();
+    printFirstLoads();
     OffscreenDevice device;
     if (!device.create()) {
         std::fprintf(stderr, "no off-screen device for the scene loader\n");
