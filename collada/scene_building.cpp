@@ -74,12 +74,11 @@ void CLScene::buildGeometries(const CPLibraryElement& library) {
         }
         for (const CPTriangles* triangles : geometry->mesh->triangles) {
             int layout = 0;
-            std::unique_ptr<float[]> vertices;
+            const float* vertices = nullptr;
             if (!expandTriangles(*geometry->mesh, *triangles, layout, vertices))
                 return; // content outside the subset ends the whole library
             auto* entry = new CLGeometryEntry{geometry->id, geometry->name, new CLGeometry};
-            entry->geometry()->create(layout, vertices.get(), static_cast<std::uint32_t>(triangles->count),
-                                      0);
+            entry->geometry()->create(layout, vertices, static_cast<std::uint32_t>(triangles->count), 0);
             geometries.push_back(entry);
         }
     }

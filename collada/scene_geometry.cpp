@@ -8,6 +8,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <new>
 
 namespace nsDedoZudazu::nsColladaLoader {
 
@@ -60,6 +61,45 @@ bool inputArrays(const CPMesh& mesh, const std::vector<CPInput*>& inputs,
     return true;
 }
 
+// The expanded vertices of one triangle list at a time: tens of megabytes for a large mesh, so they
+// have whole pages of their own (a heap would hand a block that size back to the system and fault it
+// in again, page by page, for the next mesh) and the block is kept for the next list.
+class ExpansionBuffer {
+public:
+    ExpansionBuffer() = default;
+    ExpansionBuffer(const ExpansionBuffer&) = delete;
+    ExpansionBuffer& operator=(const ExpansionBuffer&) = delete;
+    ~ExpansionBuffer() { release(); }
+
+    float* reserve(std::size_t floats) {
+        if (floats <= capacity_)
+            return block_;
+        release();
+        block_ = static_cast<float*>(
+            VirtualAlloc(nullptr, floats * sizeof(float), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+        if (block_ == nullptr)
+            throw std::bad_alloc();
+        capacity_ = floats;
+        return block_;
+    }
+
+private:
+    void release() {
+        if (block_ != nullptr)
+            VirtualFree(block_, 0, MEM_RELEASE);
+        block_ = nullptr;
+        capacity_ = 0;
+    }
+
+    float* block_ = nullptr;
+    std::size_t capacity_ = 0;
+};
+
+ExpansionBuffer& expansionBuffer() {
+    thread_local ExpansionBuffer buffer;
+    return buffer;
+}
+
 struct InputView {
     std::int32_t offset; // of the input's index in each corner
     const float* data;   // its source's elements, three floats each
@@ -69,7 +109,7 @@ struct InputView {
 // Reads every corner's indices; an index position beyond the p list or an element beyond its source
 // makes the list unusable rather than reading past either.
 bool copyCorners(const CPTriangles& triangles, const std::vector<const CPFloatArray*>& arrays,
-                 std::unique_ptr<float[]>& vertices) {
+                 const float*& vertices) {
     const std::vector<std::int32_t>& p = triangles.primitive->indices;
     const std::size_t k = arrays.size();
     const std::size_t corners = 3 * static_cast<std::size_t>(triangles.count);
@@ -87,8 +127,8 @@ bool copyCorners(const CPTriangles& triangles, const std::vector<const CPFloatAr
     std::vector<InputView> views;
     for (std::size_t i = 0; i < k; ++i)
         views.push_back({triangles.inputs[i]->offset, arrays[i]->data.data(), arrays[i]->data.size() / 3});
-    vertices.reset(new float[corners * k * 3]); // every element is written below, or the whole is unused
-    float* out = vertices.get();
+    float* out = expansionBuffer().reserve(corners * k * 3); // all written below, or all unused
+    vertices = out;
     for (std::size_t c = 0; c < corners; ++c) {
         const std::int32_t* corner = p.data() + c * k;
         for (const InputView& view : views) {
@@ -117,8 +157,7 @@ D3DVERTEXELEMENT9 float3Element(WORD offset, BYTE usage, BYTE usageIndex) {
 
 } // namespace
 
-bool expandTriangles(const CPMesh& mesh, const CPTriangles& triangles, int& layout,
-                     std::unique_ptr<float[]>& vertices) {
+bool expandTriangles(const CPMesh& mesh, const CPTriangles& triangles, int& layout, const float*& vertices) {
     const std::vector<CPInput*>& inputs = triangles.inputs;
     if (triangles.kind != CPPrimitiveSet::triangles)
         return false;

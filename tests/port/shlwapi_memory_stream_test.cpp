@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 TEST(MemoryStream, HoldsItsOwnCopyAndReadsToTheEnd) {
     BYTE source[5] = {1, 2, 3, 4, 5};
     IStream* stream = SHCreateMemStream(source, sizeof source);
@@ -50,4 +52,41 @@ TEST(MemoryStream, EmptyStreamReadsNothing) {
     EXPECT_EQ(stream->Read(&out, 1, &read), S_FALSE);
     EXPECT_EQ(read, 0u);
     stream->Release();
+}
+
+// Large copies have storage that outlives the stream, for the next one: streams alive together, a
+// clone, and a stream taking what another left each read back their own bytes.
+TEST(MemoryStream, LargeStreamsKeepTheirOwnBytes) {
+    auto bytesOf = [](BYTE first, std::size_t size) {
+        std::vector<BYTE> bytes(size);
+        for (std::size_t i = 0; i < size; ++i)
+            bytes[i] = static_cast<BYTE>(first + i * 7);
+        return bytes;
+    };
+    auto expectBytes = [](IStream* stream, const std::vector<BYTE>& expected) {
+        std::vector<BYTE> read(expected.size() + 1);
+        ULONG count = 0;
+        ASSERT_EQ(stream->Read(read.data(), static_cast<ULONG>(read.size()), &count), S_FALSE);
+        ASSERT_EQ(count, expected.size());
+        read.pop_back();
+        EXPECT_EQ(read, expected);
+    };
+    const std::vector<BYTE> a = bytesOf(1, 3 << 20);
+    const std::vector<BYTE> b = bytesOf(2, 5 << 20);
+    const std::vector<BYTE> c = bytesOf(3, 6 << 20);
+    IStream* first = SHCreateMemStream(a.data(), static_cast<UINT>(a.size()));
+    IStream* second = SHCreateMemStream(b.data(), static_cast<UINT>(b.size()));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    IStream* clone = nullptr;
+    ASSERT_EQ(first->Clone(&clone), S_OK);
+    EXPECT_EQ(first->Release(), 0u);
+    IStream* third = SHCreateMemStream(c.data(), static_cast<UINT>(c.size())); // more than first left
+    ASSERT_NE(third, nullptr);
+    expectBytes(clone, a);
+    expectBytes(second, b);
+    expectBytes(third, c);
+    EXPECT_EQ(clone->Release(), 0u);
+    EXPECT_EQ(second->Release(), 0u);
+    EXPECT_EQ(third->Release(), 0u);
 }

@@ -1,17 +1,57 @@
 #include <shlwapi.h>
 
 #include <port_com.h>
+#include <spare_block.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <new>
-#include <vector>
 
 namespace {
 
+// Documents and archives of one stream after another.
+portmemory::SpareBlock& spareBlock() {
+    static portmemory::SpareBlock spare;
+    return spare;
+}
+
+// The stream's own copy of its bytes. From 2 MiB on it is a spare block (see spare_block.h): from
+// the heap, a block that size goes back to the system when freed and is faulted in again, page by
+// page, for the next stream.
+class StreamBytes {
+public:
+    StreamBytes(const BYTE* data, std::size_t size) : size_(size), capacity_(size) {
+        void* storage = isSpareBlock() ? spareBlock().take(capacity_) : std::malloc(size == 0 ? 1 : size);
+        if (storage == nullptr)
+            throw std::bad_alloc();
+        bytes_ = static_cast<BYTE*>(storage);
+        if (size != 0)
+            std::memcpy(bytes_, data, size);
+    }
+    StreamBytes(const StreamBytes&) = delete;
+    StreamBytes& operator=(const StreamBytes&) = delete;
+    ~StreamBytes() {
+        if (isSpareBlock())
+            spareBlock().keep(bytes_, capacity_);
+        else
+            std::free(bytes_);
+    }
+
+    const BYTE* data() const { return bytes_; }
+    std::size_t size() const { return size_; }
+
+private:
+    bool isSpareBlock() const { return size_ >= portmemory::spareBlockFrom; }
+
+    BYTE* bytes_ = nullptr;
+    std::size_t size_;
+    std::size_t capacity_; // of a spare block, which may be larger than asked for
+};
+
 class MemoryStream final : public ComObject<IStream> {
 public:
-    explicit MemoryStream(std::vector<BYTE> bytes) : bytes_(std::move(bytes)) {}
+    MemoryStream(const BYTE* data, std::size_t size) : bytes_(data, size) {}
 
     HRESULT Read(void* buffer, ULONG size, ULONG* read) override {
         if (buffer == nullptr && size != 0)
@@ -70,15 +110,20 @@ public:
     HRESULT Clone(IStream** stream) override {
         if (stream == nullptr)
             return STG_E_INVALIDPOINTER;
-        auto* copy = new (std::nothrow) MemoryStream(bytes_);
-        if (copy != nullptr)
-            copy->position_ = position_;
+        MemoryStream* copy = nullptr;
+        try {
+            copy = new MemoryStream(bytes_.data(), bytes_.size());
+        } catch (const std::bad_alloc&) {
+            *stream = nullptr;
+            return E_OUTOFMEMORY;
+        }
+        copy->position_ = position_;
         *stream = copy;
-        return copy != nullptr ? S_OK : E_OUTOFMEMORY;
+        return S_OK;
     }
 
 private:
-    std::vector<BYTE> bytes_;
+    StreamBytes bytes_;
     ULONGLONG position_ = 0;
 };
 
@@ -88,7 +133,7 @@ IStream* SHCreateMemStream(const BYTE* data, UINT size) {
     if (data == nullptr && size != 0)
         return nullptr;
     try {
-        return new MemoryStream(std::vector<BYTE>(data, data + size));
+        return new MemoryStream(data, size);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }

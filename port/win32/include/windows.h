@@ -2,6 +2,7 @@
 // The Win32 services this program uses, as one include.
 
 #include "unknwn.h"
+#include "memoryapi.h"
 #include "winbase.h"
 #include "windef.h"
 #include "winerror.h"

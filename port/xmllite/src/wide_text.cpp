@@ -3,11 +3,9 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <new>
-#include <utility>
 
-#include <sys/mman.h>
+#include <spare_block.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -38,77 +36,13 @@ std::size_t plainBytes(const char* p, std::size_t n, wchar_t* out, char stopA, c
     return i;
 }
 
-constexpr std::size_t mappedFromBytes = std::size_t{2} << 20;
-
 bool isMapped(std::size_t bytes) {
-    return bytes >= mappedFromBytes;
+    return bytes >= portmemory::spareBlockFrom;
 }
 
-void* mapHuge(std::size_t bytes) {
-    void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED)
-        return nullptr;
-    madvise(mapped, bytes, MADV_HUGEPAGE); // only advice: without huge pages it is ordinary memory
-    return mapped;
-}
-
-void* remapHuge(void* old, std::size_t oldBytes, std::size_t newBytes) {
-    void* moved = mremap(old, oldBytes, newBytes, MREMAP_MAYMOVE);
-    if (moved == MAP_FAILED)
-        return nullptr;
-    madvise(moved, newBytes, MADV_HUGEPAGE);
-    return moved;
-}
-
-// Mapped storage outlives its text: the next reader (the next document of a load) takes it instead
-// of mapping new pages, which the system would clear first. One block is kept, the largest; its
-// pages are handed back lazily (MADV_FREE), so under memory pressure the system takes them.
-class SpareBlock {
-public:
-    ~SpareBlock() {
-        if (block_ != nullptr)
-            munmap(block_, bytes_);
-    }
-
-    // Storage of at least bytes (set to what it has); null when memory ran out.
-    void* take(std::size_t& bytes) {
-        void* block = nullptr;
-        std::size_t held = 0;
-        {
-            std::lock_guard<std::mutex> hold(lock_);
-            std::swap(block, block_);
-            std::swap(held, bytes_);
-        }
-        if (block == nullptr)
-            return mapHuge(bytes);
-        if (held >= bytes) {
-            bytes = held;
-            return block;
-        }
-        return remapHuge(block, held, bytes);
-    }
-
-    void keep(void* block, std::size_t bytes) {
-        madvise(block, bytes, MADV_FREE);
-        std::lock_guard<std::mutex> hold(lock_);
-        if (bytes_ >= bytes) {
-            munmap(block, bytes);
-            return;
-        }
-        if (block_ != nullptr)
-            munmap(block_, bytes_);
-        block_ = block;
-        bytes_ = bytes;
-    }
-
-private:
-    std::mutex lock_;
-    void* block_ = nullptr;
-    std::size_t bytes_ = 0;
-};
-
-SpareBlock& spareBlock() {
-    static SpareBlock spare;
+// Long texts of one reader after another: a document's arrays.
+portmemory::SpareBlock& spareBlock() {
+    static portmemory::SpareBlock spare;
     return spare;
 }
 
@@ -118,7 +52,7 @@ void* resize(void* old, std::size_t oldBytes, std::size_t usedBytes, std::size_t
     if (!isMapped(newBytes))
         return std::realloc(old, newBytes);
     if (isMapped(oldBytes))
-        return remapHuge(old, oldBytes, newBytes);
+        return portmemory::remapHuge(old, oldBytes, newBytes);
     void* mapped = spareBlock().take(newBytes);
     if (mapped != nullptr && usedBytes != 0)
         std::memcpy(mapped, old, usedBytes);

@@ -7,9 +7,8 @@ namespace xmllite {
 
 // A growing wide text whose storage is kept for the next one: values of several megabytes (number
 // arrays) are converted without reallocating each time. Small storage comes from malloc; from 2 MiB on
-// it is mapped directly, marked for transparent huge pages (tens of megabytes then cost a few page
-// faults instead of thousands) and grown by remapping, never by copying; released, it is kept for
-// the next reader's texts.
+// it is a spare block (see spare_block.h), grown by remapping, never by copying, and kept for the
+// next reader's texts when released.
 class WideText {
 public:
     WideText() = default;
