@@ -96,8 +96,7 @@ const wchar_t* decodeBlocks(const wchar_t* p, const wchar_t* end, ByteWriter& ou
         return _mm_cmpeq_epi8(_mm_subs_epu8(offset, _mm_set1_epi8(span)), _mm_setzero_si128());
     };
     unsigned char* bytes = out.storage + out.written;
-    unsigned char* const last = out.storage + out.capacity - 16;
-    while (end - p >= 16 && bytes <= last) {
+    while (end - p >= 16 && static_cast<std::size_t>(out.storage + out.capacity - bytes) >= 16) {
         const auto* words = reinterpret_cast<const __m128i*>(p);
         const __m128i characters =
             _mm_packus_epi16(_mm_packs_epi32(_mm_loadu_si128(words), _mm_loadu_si128(words + 1)),
