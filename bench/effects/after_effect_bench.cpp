@@ -14,23 +14,11 @@
 
 namespace {
 
-StartedApp* startedApp() {
-    static StartedApp* started = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        auto* made = new StartedApp;
-        if (made->initCode != 0)
-            std::abort();
-        return made;
-    }();
-    return started;
-}
-
 double occlusionSeconds = 0.0;
 double frameSeconds = 0.0;
 
 void BM_OcclusionPass(benchmark::State& state) {
-    DemoApp* app = startedApp()->app;
+    DemoApp* app = benchmarkApp()->app;
     IDirect3DDevice9* device = app->direct3dDevice();
     FrameContext frame = app->currentFrame();
     D3DXMATRIX view, projection;
@@ -48,7 +36,7 @@ void BM_OcclusionPass(benchmark::State& state) {
 }
 
 void BM_EmptyShowFrame(benchmark::State& state) {
-    DemoApp* app = startedApp()->app;
+    DemoApp* app = benchmarkApp()->app;
     IDirect3DSurface9* back = app->backBufferSurface();
     measureRuns(state, frameSeconds, back, [app] { app->renderFrame(); });
 }
