@@ -13,3 +13,13 @@ function(vostra_add_test name)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${ARG_PROPERTIES})
 endfunction()
+
+# vostra_add_app_bench(NAME SOURCES file...)
+# One Google Benchmark program that starts the application off-screen (tests/assets/started_app).
+function(vostra_add_app_bench name)
+    cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/assets/started_app.cpp)
+    target_link_libraries(${name} PRIVATE vostra_system vostra_resources benchmark::benchmark)
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+    vostra_warnings(${name})
+endfunction()
