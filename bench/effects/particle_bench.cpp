@@ -28,11 +28,7 @@ constexpr UINT height = 720;
 // The started application and a picture-sized target with its depth buffer, kept for the run.
 struct Bench {
     Bench() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        started = new StartedApp;
-        if (started->initCode != 0)
-            std::abort();
+        started = benchmarkApp();
         device = started->app->direct3dDevice();
         device->CreateTexture(width, height, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
                               &pictureTexture, nullptr);

@@ -20,15 +20,7 @@ using VAREVOZAZ::EFFECT::Part50;
 constexpr float firstBeat = 328.0f;
 
 DemoApp* startedApp() {
-    static StartedApp* started = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        auto* made = new StartedApp;
-        if (made->initCode != 0)
-            std::abort();
-        return made;
-    }();
-    return started->app;
+    return benchmarkApp()->app;
 }
 
 // The part with its own picture-sized depth buffer, as the frame director would bind it.
