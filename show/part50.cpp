@@ -286,7 +286,7 @@ void Part50::renderParticles(FrameContext& context) {
 void Part50::render(FrameContext& context) {
     const float e = localBeat(context);
     const float t = localSeconds(context);
-    const Part50CameraIds ids = part50Camera(e);
+    const CameraIds ids = part50Camera(e);
     CLScene* main = scenes[0].scene;
     updatePartCamera(main, ids.node, ids.camera, aspect, camera);
     const float gridTime = part50GridTime(e);

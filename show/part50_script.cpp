@@ -60,7 +60,7 @@ Part50Values part50Values(float e) {
     return v;
 }
 
-Part50CameraIds part50Camera(float e) {
+CameraIds part50Camera(float e) {
     if (e < 8.0f)
         return {L"Camera11-node", L"Camera11-camera"};
     if (e < 26.0f)

@@ -2,6 +2,8 @@
 // The closing part's beat script: pure functions of the local beat e, so the part recomputes every
 // value each frame and keeps no state of its own.
 
+#include "show/camera_ids.h"
+
 namespace VAREVOZAZ::EFFECT {
 
 constexpr int part50RampCount = 5;
@@ -30,11 +32,7 @@ struct Part50Values {
 Part50Values part50Values(float e);
 
 // The node and camera entry the main view comes from at local beat e.
-struct Part50CameraIds {
-    const wchar_t* node;
-    const wchar_t* camera;
-};
-Part50CameraIds part50Camera(float e);
+CameraIds part50Camera(float e);
 
 // The time of the instanced grid's draws: 0.75 g, where g restarts when the camera cuts at beat 32.
 float part50GridTime(float e);

@@ -58,7 +58,7 @@ void Part51::render(FrameContext& context) {
 
 // The shake offsets the camera by random values of the shared table, a new triple every frame.
 void Part51::updateCamera(float e) {
-    const part51::CameraChoice choice = part51::cameraAt(e);
+    const CameraIds choice = part51::cameraAt(e);
     if (choice.node == nullptr)
         return;
     D3DXVECTOR3 shake(0.0f, 0.0f, 0.0f);

@@ -54,7 +54,7 @@ float animationOffsetSeconds(float e) {
     return 80.0f <= e && e < 96.0f ? 1.0f : 0.0f;
 }
 
-CameraChoice cameraAt(float e) {
+CameraIds cameraAt(float e) {
     if (e < 0.0f || e >= 128.0f)
         return {nullptr, nullptr};
     if (e < 16.0f)

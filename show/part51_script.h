@@ -2,6 +2,8 @@
 // The beat scripts of the opening scene: pure functions of the local beat e (beats since the part
 // began) that give its material values, animation time offset, camera, shake and ribbon scale.
 
+#include "show/camera_ids.h"
+
 namespace VAREVOZAZ::EFFECT::part51 {
 
 // 1 at s = 0, falling to 0 at s = 1 (s = (e − b) × 0.85), then waves of at most 0.2 that die out by
@@ -16,11 +18,7 @@ float disc(float e);
 // Seconds added to the scene's animation time: the jump of one second from beat 80 to 96.
 float animationOffsetSeconds(float e);
 // The camera node and camera entry of the main view, or null before the first or after the last span.
-struct CameraChoice {
-    const wchar_t* node;
-    const wchar_t* camera;
-};
-CameraChoice cameraAt(float e);
+CameraIds cameraAt(float e);
 // How far the camera shakes: 0 before beat 76, then growing, with the hit of beats 80 to 82.
 float shakeAmount(float e);
 // The scale of the ribbon copies: 1 before beat 64, easing to 2 by beat 80.

@@ -132,7 +132,7 @@ void Part52::drawParticles(const FrameContext& context, float e, const D3DXVECTO
 void Part52::render(FrameContext& context) {
     const float e = localBeat(context);
     const float t = localSeconds(context);
-    const part52::CameraIds ids = part52::cameraAt(e);
+    const CameraIds ids = part52::cameraAt(e);
     updatePartCamera(&sceneA.scene, ids.node, ids.camera, aspect, view);
 
     D3DXVECTOR3 ball(0.0f, 0.0f, 0.0f);

@@ -1,6 +1,8 @@
 #pragma once
 // The beat script of the corridor part: pure functions of the local beat e and local seconds t.
 
+#include "show/camera_ids.h"
+
 #include <d3dx9math.h>
 
 namespace VAREVOZAZ::EFFECT::part52 {
@@ -9,10 +11,6 @@ namespace VAREVOZAZ::EFFECT::part52 {
 // 20 s plus the time since beat 32, with three late cuts (+0.75 s, −2 s, +1 s).
 float animationTime(float e, float t, float bpm);
 
-struct CameraIds {
-    const wchar_t* node;
-    const wchar_t* camera;
-};
 CameraIds cameraAt(float e);
 
 // The tube material's fill, from 0.4 (empty) to 0 (full).

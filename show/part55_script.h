@@ -1,6 +1,8 @@
 #pragma once
 // The beat curves of the opening scene: pure functions of the local beat e (and local seconds t).
 
+#include "show/camera_ids.h"
+
 namespace VAREVOZAZ::EFFECT {
 
 // The scene's animation time in seconds: t until e = 48, then 97 % speed.
@@ -26,10 +28,6 @@ struct Part55Params {
 Part55Params part55Params(float e);
 
 // The camera node and entry that frame e, or null ids from e = 64 on.
-struct CameraIds {
-    const wchar_t* node;
-    const wchar_t* camera;
-};
 CameraIds part55Camera(float e);
 
 } // namespace VAREVOZAZ::EFFECT

@@ -100,7 +100,7 @@ TEST(Part50Script, CameraAtEverySwitch) {
           Case{55.99f, L"Camera09-node", L"Camera09-camera"},
           Case{56.0f, L"Camera07-node", L"Camera07-camera"},
           Case{104.0f, L"Camera07-node", L"Camera07-camera"}}) {
-        const Part50CameraIds ids = part50Camera(c.e);
+        const CameraIds ids = part50Camera(c.e);
         EXPECT_EQ(std::wstring(ids.node), c.node) << c.e;
         EXPECT_EQ(std::wstring(ids.camera), c.camera) << c.e;
     }

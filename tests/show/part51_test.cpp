@@ -76,7 +76,7 @@ TEST(Part51Script, CameraCutsAtTheSpanBoundaries) {
          {CameraCase{-0.01f, ""}, CameraCase{0.0f, "01"}, CameraCase{15.99f, "01"}, CameraCase{16.0f, "03"},
           CameraCase{32.0f, "05"}, CameraCase{47.99f, "05"}, CameraCase{48.0f, "03"}, CameraCase{64.0f, "04"},
           CameraCase{127.9f, "04"}, CameraCase{128.0f, ""}}) {
-        const CameraChoice choice = cameraAt(c.e);
+        const VAREVOZAZ::EFFECT::CameraIds choice = cameraAt(c.e);
         if (*c.expected == 0) {
             EXPECT_EQ(choice.node, nullptr) << "e = " << c.e;
             EXPECT_EQ(choice.camera, nullptr) << "e = " << c.e;

@@ -64,7 +64,7 @@ TEST(Part52Script, CamerasCutAtBeats16And32) {
         {16.0f, L"Camera03-node", L"Camera03-camera"}, {31.99f, L"Camera03-node", L"Camera03-camera"},
         {32.0f, L"Camera02-node", L"Camera02-camera"}, {63.9f, L"Camera02-node", L"Camera02-camera"}};
     for (const Case& c : cases) {
-        const CameraIds ids = cameraAt(c.e);
+        const VAREVOZAZ::EFFECT::CameraIds ids = cameraAt(c.e);
         EXPECT_EQ(std::wstring(ids.node), c.node) << c.e;
         EXPECT_EQ(std::wstring(ids.camera), c.camera) << c.e;
     }
