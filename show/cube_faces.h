@@ -34,4 +34,34 @@ inline D3DXMATRIX cubeFaceView(const CubeFace& face, const D3DXVECTOR3& centre) 
     return view;
 }
 
+// Renders the faces of an environment cube (faces: six level-0 surfaces in the table's order, null
+// ones skipped) with the cube's own depth buffer, between the frame's scenes: the frame's scene is
+// ended first, and its three targets (frameTargets) and depth-stencil surface are bound again and a
+// scene begun afterwards. drawFace(view) draws into one cleared face.
+template <class DrawFace>
+void drawCubeFaces(IDirect3DDevice9* device, IDirect3DSurface9* const* faces, IDirect3DSurface9* cubeDepth,
+                     const D3DXVECTOR3& centre, IDirect3DSurface9* const* frameTargets, DrawFace drawFace) {
+    device->EndScene();
+    IDirect3DSurface9* savedDepth = nullptr;
+    device->GetDepthStencilSurface(&savedDepth);
+    device->SetDepthStencilSurface(cubeDepth);
+    device->SetRenderTarget(2, nullptr);
+    device->SetRenderTarget(1, nullptr);
+    for (int i = 0; i < 6; ++i) {
+        if (faces[i] == nullptr)
+            continue;
+        device->SetRenderTarget(0, faces[i]);
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+        device->BeginScene();
+        drawFace(cubeFaceView(cubeFaces[i], centre));
+        device->EndScene();
+    }
+    for (DWORD i = 0; i < 3; ++i)
+        device->SetRenderTarget(i, frameTargets[i]);
+    device->SetDepthStencilSurface(savedDepth);
+    if (savedDepth != nullptr)
+        savedDepth->Release();
+    device->BeginScene();
+}
+
 } // namespace VAREVOZAZ::EFFECT

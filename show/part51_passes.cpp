@@ -85,29 +85,10 @@ void Part51::renderCube(const FrameContext& context, float t) {
     const D3DXVECTOR4 eye = withW(camera.position, 0.0f);
     const float noClip = 0.0f;
 
-    device->EndScene();
-    IDirect3DSurface9* savedDepth = nullptr;
-    device->GetDepthStencilSurface(&savedDepth);
-    device->SetDepthStencilSurface(cubeDepth);
-    device->SetRenderTarget(2, nullptr);
-    device->SetRenderTarget(1, nullptr);
-    for (int face = 0; face < 6; ++face) {
-        if (cubeFaces[face] == nullptr)
-            continue;
-        // The member cubeFaces holds this part's face surfaces; the shared table gives their views.
-        const D3DXMATRIX view = cubeFaceView(VAREVOZAZ::EFFECT::cubeFaces[face], centre);
-        device->SetRenderTarget(0, cubeFaces[face]);
-        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
-        device->BeginScene();
+    drawCubeFaces(device, cubeFaces, cubeDepth, centre, context.targets + 1, [&](const D3DXMATRIX& view) {
         for (float offset : cubeTimeOffsets)
             ribbon->draw(t + offset, identityMatrix(), faceProjection, view, eye, &noClip, 0);
-        device->EndScene();
-    }
-    for (DWORD i = 0; i < 3; ++i)
-        device->SetRenderTarget(i, context.targets[i + 1]);
-    device->SetDepthStencilSurface(savedDepth);
-    portRelease(savedDepth);
-    device->BeginScene();
+    });
 }
 
 void Part51::renderShadow(const FrameContext& context, float t) {

@@ -228,25 +228,11 @@ void Part53::drawParticles(FrameContext& context) {
 void Part53::renderEnvironmentCube(FrameContext& context, CLNode& ball, const D3DXVECTOR3& centre, float t) {
     D3DXMATRIX faceProjection;
     D3DXMatrixPerspectiveFovRH(&faceProjection, 1.5707964f, 1.0f, camera.zNear, camera.zFar);
-    device->EndScene();
-    IDirect3DSurface9* savedDepth = nullptr;
-    device->GetDepthStencilSurface(&savedDepth);
-    device->SetDepthStencilSurface(cubeDepth);
-    device->SetRenderTarget(2, nullptr);
-    device->SetRenderTarget(1, nullptr);
     const float noClipDistance = 0.0f;
-    for (const CubeFace& face : cubeFaces) {
-        const D3DXMATRIX faceView = cubeFaceView(face, centre);
-        device->SetRenderTarget(0, cubeFaceSurfaces[face.face]);
-        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
-        device->BeginScene();
-        ball.draw(t, identity(), faceProjection, faceView, D3DXVECTOR4(centre, 0.0f), &noClipDistance, 0);
-        device->EndScene();
-    }
-    bindFrameTargets(context);
-    device->SetDepthStencilSurface(savedDepth);
-    release(savedDepth);
-    device->BeginScene();
+    drawCubeFaces(
+        device, cubeFaceSurfaces, cubeDepth, centre, context.targets + 1, [&](const D3DXMATRIX& faceView) {
+            ball.draw(t, identity(), faceProjection, faceView, D3DXVECTOR4(centre, 0.0f), &noClipDistance, 0);
+        });
 }
 
 void Part53::drawLightGroups(FrameContext& context, float e, float t) {

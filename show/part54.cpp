@@ -199,31 +199,12 @@ void Part54::renderCubeFaces(FrameContext& context, float t, const D3DXVECTOR3& 
     D3DXMATRIX faceProjection;
     D3DXMatrixPerspectiveFovRH(&faceProjection, cubeFieldOfView, 1.0f, camera.zNear, camera.zFar);
 
-    device->EndScene();
-    IDirect3DSurface9* savedDepth = nullptr;
-    device->GetDepthStencilSurface(&savedDepth);
-    device->SetDepthStencilSurface(cubeDepth);
-    device->SetRenderTarget(2, nullptr);
-    device->SetRenderTarget(1, nullptr);
     const D3DXVECTOR4 centrePosition(centre.x, centre.y, centre.z, 0.0f);
     const float noClipDistance = 0.0f;
-    for (std::size_t i = 0; i < cubeFaceSurfaces.size(); ++i) {
-        if (cubeFaceSurfaces[i] == nullptr)
-            continue;
-        const D3DXMATRIX view = cubeFaceView(cubeFaces[i], centre);
-        device->SetRenderTarget(0, cubeFaceSurfaces[i]);
-        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
-        device->BeginScene();
-        rotor->draw(t, identityMatrix(), faceProjection, view, centrePosition, &noClipDistance, 1);
-        device->EndScene();
-    }
-    device->SetRenderTarget(0, context.targets[1]);
-    device->SetRenderTarget(1, context.targets[2]);
-    device->SetRenderTarget(2, context.targets[3]);
-    device->SetDepthStencilSurface(savedDepth);
-    if (savedDepth != nullptr)
-        savedDepth->Release();
-    device->BeginScene();
+    drawCubeFaces(
+        device, cubeFaceSurfaces.data(), cubeDepth, centre, context.targets + 1, [&](const D3DXMATRIX& view) {
+            rotor->draw(t, identityMatrix(), faceProjection, view, centrePosition, &noClipDistance, 1);
+        });
 }
 
 void Part54::drawParticles(const FrameContext& context, const D3DXVECTOR4& eye) {
