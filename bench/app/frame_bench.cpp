@@ -8,7 +8,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -67,9 +66,7 @@ BENCHMARK(BM_ClearAndPresentFrame)->Unit(benchmark::kMillisecond)->UseRealTime()
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    if (clearFrameSeconds > 0.0)
-        std::printf("show frame / clear-and-present frame: %.2f ms / %.2f ms = %.1fx\n",
-                    showFrameSeconds * 1e3, clearFrameSeconds * 1e3, showFrameSeconds / clearFrameSeconds);
+    printRatio("show frame / clear-and-present frame", showFrameSeconds, clearFrameSeconds);
     benchmark::Shutdown();
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <d3d9.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 
 inline void finishReading(IDirect3DSurface9* surface) {
@@ -26,4 +27,11 @@ void measureRuns(benchmark::State& state, double& perRun, IDirect3DSurface9* res
     }
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
     perRun = spent.count() / static_cast<double>(state.iterations());
+}
+
+// "what: a ms / b ms = a/b x", once the peer was measured.
+inline void printRatio(const char* what, double seconds, double peerSeconds) {
+    if (peerSeconds > 0.0)
+        std::printf("%s: %.2f ms / %.2f ms = %.2fx\n", what, seconds * 1e3, peerSeconds * 1e3,
+                    seconds / peerSeconds);
 }

@@ -9,7 +9,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -49,9 +48,7 @@ BENCHMARK(BM_EmptyShowFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinT
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    if (frameSeconds > 0.0)
-        std::printf("occlusion pass / empty show frame: %.2f ms / %.2f ms = %.2fx\n", occlusionSeconds * 1e3,
-                    frameSeconds * 1e3, occlusionSeconds / frameSeconds);
+    printRatio("occlusion pass / empty show frame", occlusionSeconds, frameSeconds);
     benchmark::Shutdown();
     return 0;
 }

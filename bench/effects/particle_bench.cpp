@@ -3,6 +3,7 @@
 // additive textured pass (the bloom's "BlurAdd") into the same target. The ratios printed at the end
 // say how many full-screen passes a particle system is worth.
 
+#include "bench/common/frame_timing.h"
 #include "tests/assets/started_app.h"
 
 #include "assets/resource_manager.h"
@@ -11,7 +12,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -48,15 +48,6 @@ struct Bench {
         device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
     }
 
-    // Reads one pixel back so that the draw's work is inside the measurement.
-    void finish() {
-        D3DLOCKED_RECT locked{};
-        const RECT onePixel{0, 0, 1, 1};
-        if (FAILED(picture->LockRect(&locked, &onePixel, D3DLOCK_READONLY)))
-            std::abort();
-        picture->UnlockRect();
-    }
-
     StartedApp* started = nullptr;
     IDirect3DDevice9* device = nullptr;
     IDirect3DTexture9* pictureTexture = nullptr;
@@ -75,14 +66,10 @@ std::map<std::string, double> secondsPerDraw;
 
 template <typename Draw>
 void measure(benchmark::State& state, const std::string& name, Draw draw) {
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
+    measureRuns(state, secondsPerDraw[name], bench().picture, [&] {
         bench().bindPicture();
         draw();
-        bench().finish();
-    }
-    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-    secondsPerDraw[name] = spent.count() / static_cast<double>(state.iterations());
+    });
 }
 
 struct Look {

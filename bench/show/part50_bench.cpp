@@ -10,7 +10,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -79,10 +78,7 @@ BENCHMARK(BM_DirectorFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTi
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    if (directorFrameSeconds > 0.0)
-        std::printf("closing part / frame director over no part: %.2f ms / %.2f ms = %.1fx\n",
-                    partFrameSeconds * 1e3, directorFrameSeconds * 1e3,
-                    partFrameSeconds / directorFrameSeconds);
+    printRatio("closing part / frame director over no part", partFrameSeconds, directorFrameSeconds);
     benchmark::Shutdown();
     return 0;
 }

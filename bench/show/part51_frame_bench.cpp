@@ -7,7 +7,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 
 namespace {
 
@@ -41,9 +40,7 @@ BENCHMARK(BM_FrameWithoutPart)->Unit(benchmark::kMillisecond)->UseRealTime()->Mi
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    if (emptyFrameSeconds > 0.0)
-        std::printf("frame with the opening scene / frame without a part: %.1f ms / %.1f ms = %.1fx\n",
-                    partFrameSeconds * 1e3, emptyFrameSeconds * 1e3, partFrameSeconds / emptyFrameSeconds);
+    printRatio("frame with the opening scene / frame without a part", partFrameSeconds, emptyFrameSeconds);
     benchmark::Shutdown();
     return 0;
 }

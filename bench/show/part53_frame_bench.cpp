@@ -9,7 +9,6 @@
 #include <benchmark/benchmark.h>
 #include <win32_virtual_clock.h>
 
-#include <cstdio>
 
 namespace {
 
@@ -43,10 +42,8 @@ BENCHMARK(BM_FrameOfTheDirectorAlone)->Unit(benchmark::kMillisecond)->UseRealTim
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    if (directorFrameSeconds > 0.0)
-        std::printf("frame with the bird scene / frame of the director alone: %.2f ms / %.2f ms = %.2fx\n",
-                    partFrameSeconds * 1e3, directorFrameSeconds * 1e3,
-                    partFrameSeconds / directorFrameSeconds);
+    printRatio("frame with the bird scene / frame of the director alone", partFrameSeconds,
+               directorFrameSeconds);
     win32port::useRealClock();
     benchmark::Shutdown();
     return 0;

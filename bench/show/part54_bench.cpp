@@ -6,7 +6,6 @@
 #include "bench/common/frame_timing.h"
 #include "tests/show/part54_frame.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -54,9 +53,7 @@ BENCHMARK(BM_DirectorFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTi
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    if (directorFrameSeconds > 0.0)
-        std::printf("corner hall frame / director frame: %.2f ms / %.2f ms = %.2fx\n", partFrameSeconds * 1e3,
-                    directorFrameSeconds * 1e3, partFrameSeconds / directorFrameSeconds);
+    printRatio("corner hall frame / director frame", partFrameSeconds, directorFrameSeconds);
     benchmark::Shutdown();
     return 0;
 }

@@ -3,14 +3,13 @@
 // director's own frame with no part active. The ratio is printed at the end: the part's frame against
 // the post-processing chain that follows it in every show frame.
 
+#include "bench/common/frame_timing.h"
 #include "tests/assets/started_app.h"
 
 #include "show/part55.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <map>
 
@@ -45,15 +44,6 @@ Bench& bench() {
     return *made;
 }
 
-// Reads one pixel of the colour target back so that the frame's GPU work is inside the measurement.
-void finish(IDirect3DSurface9* target) {
-    D3DLOCKED_RECT locked{};
-    const RECT onePixel{0, 0, 1, 1};
-    if (FAILED(target->LockRect(&locked, &onePixel, D3DLOCK_READONLY)))
-        std::abort();
-    target->UnlockRect();
-}
-
 std::map<int, double> partFrameSeconds; // by local beat: the latest run's mean
 double directorFrameSeconds = 0.0;
 
@@ -70,7 +60,6 @@ void partFrame(float e) {
     b.part.render(context);
     b.device()->EndScene();
     b.device()->SetDepthStencilSurface(nullptr);
-    finish(context.targets[1]);
 }
 
 // The first frames compile the programs of every pass; they are not measured.
@@ -84,23 +73,13 @@ void warmUp() {
 // Local beats 24, 42 and 56: the three cameras.
 void BM_Part55Frame(benchmark::State& state) {
     const float e = static_cast<float>(state.range(0));
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state)
-        partFrame(e);
-    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-    partFrameSeconds[static_cast<int>(state.range(0))] =
-        spent.count() / static_cast<double>(state.iterations());
+    measureRuns(state, partFrameSeconds[static_cast<int>(state.range(0))],
+                bench().started.app->currentFrame().targets[1], [e] { partFrame(e); });
 }
 
 void BM_DirectorFrame(benchmark::State& state) {
-    Bench& b = bench();
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        b.started.app->renderFrame();
-        finish(b.started.app->backBufferSurface());
-    }
-    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-    directorFrameSeconds = spent.count() / static_cast<double>(state.iterations());
+    DemoApp* app = bench().started.app;
+    measureRuns(state, directorFrameSeconds, app->backBufferSurface(), [app] { app->renderFrame(); });
 }
 
 BENCHMARK(BM_Part55Frame)
@@ -121,10 +100,8 @@ int main(int argc, char** argv) {
     double partMean = 0.0;
     for (const auto& [beat, seconds] : partFrameSeconds)
         partMean += seconds / static_cast<double>(partFrameSeconds.size());
-    if (directorFrameSeconds > 0.0)
-        std::printf(
-            "opening scene frame (mean of three beats) / frame director's frame: %.2f ms / %.2f ms = %.2fx\n",
-            partMean * 1e3, directorFrameSeconds * 1e3, partMean / directorFrameSeconds);
+    printRatio("opening scene frame (mean of three beats) / frame director's frame", partMean,
+               directorFrameSeconds);
     benchmark::Shutdown();
     return 0;
 }
