@@ -5,7 +5,9 @@
 #include <cstring>
 #include <cwchar>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -141,6 +143,77 @@ const wchar_t* decodeBlocks(const wchar_t* p, const wchar_t*, ByteWriter&) {
 }
 #endif
 
+using BlockDecoder = const wchar_t* (*)(const wchar_t*, const wchar_t*, ByteWriter&);
+
+#if defined(__x86_64__)
+// Bytes of `bytes` from `first` to `first + span`, as all-ones bytes.
+[[gnu::target("avx2")]] __m256i within(__m256i bytes, char first, char span) {
+    const __m256i offset = _mm256_sub_epi8(bytes, _mm256_set1_epi8(first));
+    return _mm256_cmpeq_epi8(_mm256_subs_epu8(offset, _mm256_set1_epi8(span)), _mm256_setzero_si256());
+}
+
+// Thirty-two characters at a time, as decodeBlocks takes sixteen, with the byte shuffles the wider
+// registers bring: the groups' bytes put in order and packed together by two permutations. What is
+// left goes to decodeBlocks.
+[[gnu::target("avx2")]] const wchar_t* decodeWideBlocks(const wchar_t* p, const wchar_t* end,
+                                                        ByteWriter& out) {
+    // The packs work within each half of a register: the four-character groups come out of order.
+    const __m256i groupOrder = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    const __m256i byteOrder =
+        _mm256_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1,  // each group's three
+                         2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1); // bytes, first to last
+    const __m256i packOrder = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 7);
+    unsigned char* bytes = out.storage + out.written;
+    while (end - p >= 32 && static_cast<std::size_t>(out.storage + out.capacity - bytes) >= 32) {
+        const auto* words = reinterpret_cast<const __m256i*>(p);
+        const __m256i halves = _mm256_packus_epi16(
+            _mm256_packs_epi32(_mm256_loadu_si256(words), _mm256_loadu_si256(words + 1)),
+            _mm256_packs_epi32(_mm256_loadu_si256(words + 2), _mm256_loadu_si256(words + 3)));
+        const __m256i characters = _mm256_permutevar8x32_epi32(halves, groupOrder);
+        const __m256i upper = within(characters, 'A', 25);
+        const __m256i lower = within(characters, 'a', 25);
+        const __m256i digit = within(characters, '0', 9);
+        const __m256i plus = _mm256_cmpeq_epi8(characters, _mm256_set1_epi8('+'));
+        const __m256i slash = _mm256_cmpeq_epi8(characters, _mm256_set1_epi8('/'));
+        const __m256i alphabet = _mm256_or_si256(_mm256_or_si256(upper, lower),
+                                                 _mm256_or_si256(digit, _mm256_or_si256(plus, slash)));
+        if (_mm256_movemask_epi8(alphabet) != -1)
+            break;
+        const __m256i offset = _mm256_or_si256(
+            _mm256_or_si256(_mm256_and_si256(upper, _mm256_set1_epi8(-'A')),
+                            _mm256_and_si256(lower, _mm256_set1_epi8(26 - 'a'))),
+            _mm256_or_si256(_mm256_and_si256(digit, _mm256_set1_epi8(52 - '0')),
+                            _mm256_or_si256(_mm256_and_si256(plus, _mm256_set1_epi8(62 - '+')),
+                                            _mm256_and_si256(slash, _mm256_set1_epi8(63 - '/')))));
+        const __m256i values = _mm256_add_epi8(characters, offset);
+        // Pairs, the first value's six bits above the second's; then fours, the first pair above.
+        const __m256i pairs = _mm256_maddubs_epi16(values, _mm256_set1_epi32(0x01400140));
+        const __m256i groups = _mm256_madd_epi16(pairs, _mm256_set1_epi32(0x00011000));
+        const __m256i ordered = _mm256_shuffle_epi8(groups, byteOrder);
+        // Twenty-four bytes of data, then eight that the next step overwrites.
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(bytes),
+                            _mm256_permutevar8x32_epi32(ordered, packOrder));
+        bytes += 24;
+        p += 32;
+    }
+    out.written = static_cast<std::size_t>(bytes - out.storage);
+    return decodeBlocks(p, end, out);
+}
+
+// Chosen once, for the processor the program runs on.
+BlockDecoder blockDecoder() {
+    static const BlockDecoder chosen = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") ? decodeWideBlocks : decodeBlocks;
+    }();
+    return chosen;
+}
+#else
+BlockDecoder blockDecoder() {
+    return decodeBlocks;
+}
+#endif
+
 // How far ahead of the decoding the terminator is looked for, so that blocks know where they may read.
 constexpr std::size_t blockWindow = 4096;
 
@@ -156,13 +229,14 @@ std::size_t decodeBase64Words(const wchar_t* content, void* storage, std::size_t
     int held = 0;            // alphabet characters in group
     const wchar_t* p = content;
     const wchar_t* known = content; // no terminator in [p, known)
+    const BlockDecoder decodeBlockRun = blockDecoder();
     while (*p != 0 && !out.full()) {
         if (held == 0) {
             for (const wchar_t* start = nullptr; start != p;) {
                 start = p;
                 if (known - p < 16)
                     known = p + wcsnlen(p, blockWindow);
-                p = decodeBlocks(p, known, out);
+                p = decodeBlockRun(p, known, out);
             }
             p = decodeRun(p, out); // what stopped the blocks is at most sixteen characters on
         }
