@@ -1,13 +1,16 @@
 #include "wide_text.h"
 
 #include <bit>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
 #include <spare_block.h>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -90,9 +93,11 @@ void WideText::release() {
 
 #if defined(__SSE2__)
 
+namespace {
+
 // Sixteen bytes at a time. A signed comparison with 0x20 finds control characters and, as negative
 // numbers, every byte above 0x7F in one step; tab and line feed are let through again.
-std::size_t plainRun(const char* p, std::size_t n, wchar_t* out, char stopA, char stopB, PlainRun& run) {
+std::size_t plainBlocks(const char* p, std::size_t n, wchar_t* out, char stopA, char stopB, PlainRun& run) {
     const __m128i controlLimit = _mm_set1_epi8(0x20);
     const __m128i tab = _mm_set1_epi8('\t');
     const __m128i lineFeed = _mm_set1_epi8('\n');
@@ -129,6 +134,69 @@ std::size_t plainRun(const char* p, std::size_t n, wchar_t* out, char stopA, cha
             return i + static_cast<std::size_t>(std::countr_zero(stopMask));
     }
     return i + plainBytes(p + i, n - i, out + i, stopA, stopB, run);
+}
+
+using PlainRunReader = std::size_t (*)(const char*, std::size_t, wchar_t*, char, char, PlainRun&);
+
+#if defined(__x86_64__)
+// Thirty-two bytes at a time, as plainBlocks takes sixteen; the last stretch is plainBlocks'.
+[[gnu::target("avx2")]] std::size_t plainWideBlocks(const char* p, std::size_t n, wchar_t* out, char stopA,
+                                                    char stopB, PlainRun& run) {
+    const __m256i controlLimit = _mm256_set1_epi8(0x20);
+    const __m256i tab = _mm256_set1_epi8('\t');
+    const __m256i lineFeed = _mm256_set1_epi8('\n');
+    const __m256i space = _mm256_set1_epi8(' ');
+    const __m256i first = _mm256_set1_epi8(stopA);
+    const __m256i second = _mm256_set1_epi8(stopB);
+    std::size_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+        const __m256i lineFeeds = _mm256_cmpeq_epi8(bytes, lineFeed);
+        const __m256i tabs = _mm256_cmpeq_epi8(bytes, tab);
+        const __m256i control =
+            _mm256_andnot_si256(_mm256_or_si256(lineFeeds, tabs), _mm256_cmpgt_epi8(controlLimit, bytes));
+        const __m256i stops = _mm256_or_si256(
+            control, _mm256_or_si256(_mm256_cmpeq_epi8(bytes, first), _mm256_cmpeq_epi8(bytes, second)));
+        const auto stopMask = static_cast<std::uint32_t>(_mm256_movemask_epi8(stops));
+        const std::uint32_t taken = stopMask == 0 ? ~0u : (1u << std::countr_zero(stopMask)) - 1u;
+        const __m128i low = _mm256_castsi256_si128(bytes);
+        const __m128i high = _mm256_extracti128_si256(bytes, 1);
+        auto* wide = reinterpret_cast<__m256i*>(out + i);
+        _mm256_storeu_si256(wide, _mm256_cvtepu8_epi32(low));
+        _mm256_storeu_si256(wide + 1, _mm256_cvtepu8_epi32(_mm_srli_si128(low, 8)));
+        _mm256_storeu_si256(wide + 2, _mm256_cvtepu8_epi32(high));
+        _mm256_storeu_si256(wide + 3, _mm256_cvtepu8_epi32(_mm_srli_si128(high, 8)));
+        if (const auto feedMask = static_cast<std::uint32_t>(_mm256_movemask_epi8(lineFeeds)) & taken)
+            run.lineFeeds += static_cast<std::size_t>(std::popcount(feedMask));
+        if (run.onlySpace) {
+            const __m256i spaces =
+                _mm256_or_si256(_mm256_or_si256(lineFeeds, tabs), _mm256_cmpeq_epi8(bytes, space));
+            run.onlySpace = (static_cast<std::uint32_t>(_mm256_movemask_epi8(spaces)) & taken) == taken;
+        }
+        if (stopMask != 0)
+            return i + static_cast<std::size_t>(std::countr_zero(stopMask));
+    }
+    return i + plainBlocks(p + i, n - i, out + i, stopA, stopB, run);
+}
+
+// Chosen once, for the processor the program runs on.
+PlainRunReader plainRunReader() {
+    static const PlainRunReader chosen = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") ? plainWideBlocks : plainBlocks;
+    }();
+    return chosen;
+}
+#else
+PlainRunReader plainRunReader() {
+    return plainBlocks;
+}
+#endif
+
+} // namespace
+
+std::size_t plainRun(const char* p, std::size_t n, wchar_t* out, char stopA, char stopB, PlainRun& run) {
+    return plainRunReader()(p, n, out, stopA, stopB, run);
 }
 
 #else

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -237,6 +238,45 @@ TEST(XmlReader, ReportsTheLineOfTheFault) {
     EXPECT_EQ(reader->GetLineNumber(&line), S_OK);
     EXPECT_EQ(line, 3u);
     reader->Release();
+}
+
+// Runs of text long enough to be taken many bytes at a time: where the one character that is not
+// whitespace stands (or a stop, or a byte beyond ASCII) decides the node's kind and value, and every
+// line feed before a fault counts towards its line.
+TEST(XmlReader, LongRunsKeepTheirKindValueAndLines) {
+    const std::string odd[] = {"x", "&amp;", "\xC3\xA4", "\r"};
+    for (std::size_t length = 1; length <= 100; length += 3) {
+        for (std::size_t at = 0; at <= length; at += 5) {
+            for (const std::string& character : odd) {
+                std::string run;
+                for (std::size_t i = 0; i < length; ++i) {
+                    const bool feed = (i * 7 + length) % 5 == 0;
+                    run += i == at ? character : feed ? "\n" : i % 3 == 0 ? "\t" : " ";
+                }
+                SCOPED_TRACE(run);
+                IXmlReader* reader = readerOver("<a>" + run + "</b>");
+                XmlNodeType type = XmlNodeType_None;
+                ASSERT_EQ(reader->Read(&type), S_OK);
+                ASSERT_EQ(reader->Read(&type), S_OK);
+                const bool onlySpace = at >= length || character == "\r";
+                EXPECT_EQ(type, onlySpace ? XmlNodeType_Whitespace : XmlNodeType_Text);
+                LPCWSTR value = nullptr;
+                reader->GetValue(&value, nullptr);
+                std::wstring expected;
+                for (std::size_t i = 0; i < run.size(); ++i)
+                    expected += run.compare(i, 5, "&amp;") == 0      ? (i += 4, L'&')
+                                : run.compare(i, 2, "\xC3\xA4") == 0 ? (++i, L'\u00E4')
+                                : run[i] == '\r' ? (i += run.compare(i, 2, "\r\n") == 0, L'\n')
+                                                 : static_cast<wchar_t>(run[i]);
+                EXPECT_EQ(std::wstring(value), expected);
+                EXPECT_EQ(reader->Read(&type), WC_E_SYNTAX);
+                UINT line = 0;
+                reader->GetLineNumber(&line);
+                EXPECT_EQ(line, 1 + std::count(expected.begin(), expected.end(), L'\n'));
+                reader->Release();
+            }
+        }
+    }
 }
 
 // A document type definition ends the reading before anything of the document is delivered, and no
