@@ -151,6 +151,18 @@ bool fill(Buffer* buffer, const void* data, std::size_t bytes) {
     return !failed(buffer->Unlock());
 }
 
+// Indices 0, 1, 2, … written straight into the locked buffer.
+template <class Index>
+bool fillInOrder(IDirect3DIndexBuffer9* buffer, std::uint32_t count) {
+    void* target = nullptr;
+    if (failed(buffer->Lock(0, 0, &target, 0)))
+        return false;
+    auto* indices = static_cast<Index*>(target);
+    for (std::uint32_t i = 0; i < count; ++i)
+        indices[i] = static_cast<Index>(i);
+    return !failed(buffer->Unlock());
+}
+
 D3DVERTEXELEMENT9 float3Element(WORD offset, BYTE usage, BYTE usageIndex) {
     return {0, offset, D3DDECLTYPE_FLOAT3, D3DDECLMETHOD_DEFAULT, usage, usageIndex};
 }
@@ -195,8 +207,10 @@ bool CLGeometry::createVertexBuffer(IDirect3DDevice9* device, const float* verti
     IDirect3DVertexBuffer9* buffer = nullptr;
     if (failed(device->CreateVertexBuffer(bytes, D3DUSAGE_WRITEONLY, 0, D3DPOOL_DEFAULT, &buffer, nullptr)))
         return false;
-    if (!fill(buffer, vertices, bytes))
+    if (!fill(buffer, vertices, bytes)) {
+        buffer->Release();
         return false;
+    }
     vertexBuffer = buffer;
     return true;
 }
@@ -209,20 +223,12 @@ bool CLGeometry::createIndexBuffer(IDirect3DDevice9* device) {
                                          shortIndices ? D3DFMT_INDEX16 : D3DFMT_INDEX32, D3DPOOL_DEFAULT,
                                          &buffer, nullptr)))
         return false;
-    bool filled = false;
-    if (shortIndices) {
-        std::vector<std::uint16_t> indices(vertexCount);
-        for (std::uint32_t i = 0; i < vertexCount; ++i)
-            indices[i] = static_cast<std::uint16_t>(i);
-        filled = fill(buffer, indices.data(), indices.size() * indexSize);
-    } else {
-        std::vector<std::uint32_t> indices(vertexCount);
-        for (std::uint32_t i = 0; i < vertexCount; ++i)
-            indices[i] = i;
-        filled = fill(buffer, indices.data(), indices.size() * indexSize);
-    }
-    if (!filled)
+    const bool filled = shortIndices ? fillInOrder<std::uint16_t>(buffer, vertexCount)
+                                     : fillInOrder<std::uint32_t>(buffer, vertexCount);
+    if (!filled) {
+        buffer->Release();
         return false;
+    }
     indexBuffer = buffer;
     return true;
 }
