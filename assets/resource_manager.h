@@ -56,6 +56,6 @@ private:
 
     std::vector<NameHandleRecord> effectCache;  // in creation order; the shader manager's ids
     std::vector<NameHandleRecord> textureCache; // in creation order
-    IDirect3DDevice9* device = nullptr; // the application's device; not reference-counted here
-    ArchiveBuffer archive;              // the unscrambled resource, owned for the life of the process
+    IDirect3DDevice9* device = nullptr;         // the application's device; not reference-counted here
+    ArchiveBuffer archive;                      // the unscrambled resource, owned for the life of the process
 };

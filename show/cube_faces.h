@@ -40,7 +40,7 @@ inline D3DXMATRIX cubeFaceView(const CubeFace& face, const D3DXVECTOR3& centre) 
 // scene begun afterwards. drawFace(view) draws into one cleared face.
 template <class DrawFace>
 void drawCubeFaces(IDirect3DDevice9* device, IDirect3DSurface9* const* faces, IDirect3DSurface9* cubeDepth,
-                     const D3DXVECTOR3& centre, IDirect3DSurface9* const* frameTargets, DrawFace drawFace) {
+                   const D3DXVECTOR3& centre, IDirect3DSurface9* const* frameTargets, DrawFace drawFace) {
     device->EndScene();
     IDirect3DSurface9* savedDepth = nullptr;
     device->GetDepthStencilSurface(&savedDepth);

@@ -20,7 +20,8 @@
 namespace {
 
 const char* const effectMembers[] = {"clear_fx"};
-const char* const textureMembers[] = {"tree.png", "gradient-palo.png", "transparency.png", "random3dtexture.3.dds"};
+const char* const textureMembers[] = {"tree.png", "gradient-palo.png", "transparency.png",
+                                      "random3dtexture.3.dds"};
 
 std::vector<std::uint8_t> scrambledResource() {
     HMODULE module = GetModuleHandleA(nullptr);
@@ -56,8 +57,8 @@ IDirect3DDevice9* benchDevice() {
         windowClass.lpfnWndProc = plainProcedure;
         windowClass.lpszClassName = L"StartupBench";
         RegisterClassExW(&windowClass);
-        HWND window = CreateWindowExW(0, L"StartupBench", L"bench", 0, 0, 0, 1280, 720, nullptr, nullptr, nullptr,
-                                      nullptr);
+        HWND window = CreateWindowExW(0, L"StartupBench", L"bench", 0, 0, 0, 1280, 720, nullptr, nullptr,
+                                      nullptr, nullptr);
         IDirect3D9* direct3d = Direct3DCreate9(D3D_SDK_VERSION);
         D3DPRESENT_PARAMETERS parameters{};
         parameters.BackBufferWidth = 1280;
@@ -106,8 +107,8 @@ void BM_EffectCompilation(benchmark::State& state) {
     const D3DXMACRO defines[] = {{"MINUS_HACK", "1"}, {nullptr, nullptr}};
     for (auto _ : state) {
         ID3DXEffect* effect = nullptr;
-        if (FAILED(D3DXCreateEffect(benchDevice(), source.data(), static_cast<UINT>(source.size()), defines, nullptr, 0,
-                                    nullptr, &effect, nullptr)))
+        if (FAILED(D3DXCreateEffect(benchDevice(), source.data(), static_cast<UINT>(source.size()), defines,
+                                    nullptr, 0, nullptr, &effect, nullptr)))
             state.SkipWithError("the effect does not compile");
         portRelease(effect);
     }
@@ -125,11 +126,13 @@ void BM_TextureCreation(benchmark::State& state) {
         HRESULT hr = E_FAIL;
         if (volume) {
             IDirect3DVolumeTexture9* made = nullptr;
-            hr = D3DXCreateVolumeTextureFromFileInMemory(benchDevice(), file.data(), static_cast<UINT>(file.size()), &made);
+            hr = D3DXCreateVolumeTextureFromFileInMemory(benchDevice(), file.data(),
+                                                         static_cast<UINT>(file.size()), &made);
             texture = made;
         } else {
             IDirect3DTexture9* made = nullptr;
-            hr = D3DXCreateTextureFromFileInMemory(benchDevice(), file.data(), static_cast<UINT>(file.size()), &made);
+            hr = D3DXCreateTextureFromFileInMemory(benchDevice(), file.data(), static_cast<UINT>(file.size()),
+                                                   &made);
             texture = made;
         }
         if (FAILED(hr))

@@ -9,7 +9,6 @@
 #include <benchmark/benchmark.h>
 #include <win32_virtual_clock.h>
 
-
 namespace {
 
 DemoApp* startedApp() {

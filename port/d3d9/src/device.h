@@ -139,8 +139,8 @@ public:
 
 private:
     // A render target or depth-stencil surface that belongs to no texture.
-    HRESULT createSurfaceOfItsOwn(UINT width, UINT height, const FormatInfo& info, D3DMULTISAMPLE_TYPE multiSample,
-                                  DWORD usage, IDirect3DSurface9** surface);
+    HRESULT createSurfaceOfItsOwn(UINT width, UINT height, const FormatInfo& info,
+                                  D3DMULTISAMPLE_TYPE multiSample, DWORD usage, IDirect3DSurface9** surface);
     Device(SDL_Window* window, SDL_GLContext context, const D3DPRESENT_PARAMETERS& parameters);
     ~Device();
     HRESULT createDefaultSurfaces();

@@ -126,7 +126,8 @@ HRESULT Device::CreateRenderTarget(UINT width, UINT height, D3DFORMAT format, D3
 }
 
 HRESULT Device::createSurfaceOfItsOwn(UINT width, UINT height, const FormatInfo& info,
-                                      D3DMULTISAMPLE_TYPE multiSample, DWORD usage, IDirect3DSurface9** surface) {
+                                      D3DMULTISAMPLE_TYPE multiSample, DWORD usage,
+                                      IDirect3DSurface9** surface) {
     const UINT limit = UINT(limits_.maxTextureSize);
     if (width == 0 || height == 0 || width > limit || height > limit ||
         multiSample == D3DMULTISAMPLE_NONMASKABLE || multiSample > D3DMULTISAMPLE_16_SAMPLES)

@@ -1,8 +1,8 @@
 #pragma once
 // The Win32 services this program uses, as one include.
 
-#include "unknwn.h"
 #include "memoryapi.h"
+#include "unknwn.h"
 #include "winbase.h"
 #include "windef.h"
 #include "winerror.h"
