@@ -1,5 +1,5 @@
 #pragma once
-// The opening scene: a turning cube of shards and chrome spheres that reflect a flower of glowing
+// The shard-cube scene: a turning cube of shards and chrome spheres that reflect a flower of glowing
 // ribbons, an environment cube captured around the ribbon every frame, a shadow map from a light
 // camera, thirteen staggered ribbon copies, and a camera that shakes at the end.
 

@@ -11,7 +11,7 @@
 
 #include <port_com.h>
 
-// The passes of the opening scene's frame: the environment cube around the ribbon, the shadow map
+// The passes of the shard-cube scene's frame: the environment cube around the ribbon, the shadow map
 // from the light camera, and the main view into the frame's three targets.
 
 namespace VAREVOZAZ::EFFECT {

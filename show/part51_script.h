@@ -1,5 +1,5 @@
 #pragma once
-// The beat scripts of the opening scene: pure functions of the local beat e (beats since the part
+// The beat scripts of the shard-cube scene: pure functions of the local beat e (beats since the part
 // began) that give its material values, animation time offset, camera, shake and ribbon scale.
 
 #include "show/camera_ids.h"

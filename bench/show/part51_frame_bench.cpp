@@ -1,4 +1,4 @@
-// What the opening scene adds to a show frame on the off-screen device: whole frames of the frame
+// What the shard-cube scene adds to a show frame on the off-screen device: whole frames of the frame
 // director with the part active (environment cube, shadow map, main view with the ribbon copies)
 // against its peer, the same frames at a beat where no part plays. The ratio is printed at the end.
 
@@ -6,7 +6,6 @@
 #include "show/part51.h"
 
 #include <benchmark/benchmark.h>
-
 
 namespace {
 
@@ -24,7 +23,7 @@ void measure(benchmark::State& state, double& perFrame, float beat) {
 }
 
 // Beat 150: the widest view, every pass at work and the copies at full size.
-void BM_OpeningSceneFrame(benchmark::State& state) {
+void BM_ShardCubeSceneFrame(benchmark::State& state) {
     measure(state, partFrameSeconds, 150.0f);
 }
 
@@ -32,7 +31,7 @@ void BM_FrameWithoutPart(benchmark::State& state) {
     measure(state, emptyFrameSeconds, 200.0f);
 }
 
-BENCHMARK(BM_OpeningSceneFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_ShardCubeSceneFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_FrameWithoutPart)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 } // namespace
@@ -40,7 +39,7 @@ BENCHMARK(BM_FrameWithoutPart)->Unit(benchmark::kMillisecond)->UseRealTime()->Mi
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    printRatio("frame with the opening scene / frame without a part", partFrameSeconds, emptyFrameSeconds);
+    printRatio("frame with the shard-cube scene / frame without a part", partFrameSeconds, emptyFrameSeconds);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,4 +1,4 @@
-// The opening scene, Z up: a cube of tetrahedral shards turning at the origin, three chrome spheres
+// The shard-cube scene, Z up: a cube of tetrahedral shards turning at the origin, three chrome spheres
 // circling it, a flower of glowing ribbons around it (the part draws thirteen turned copies of the
 // one ribbon), branches that grow out of the floor over the whole part, a disc whose rings the part
 // drives, a shadow-receiving floor, four cameras for the cuts and the light camera above.

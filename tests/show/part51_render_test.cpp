@@ -1,4 +1,4 @@
-// The opening scene on the off-screen device, driven by the real frame director over the real
+// The shard-cube scene on the off-screen device, driven by the real frame director over the real
 // archive: what its init binds, and what its frames leave in the frame's targets, the environment
 // cube and the shadow map. With VOSTRA_FRAME_DIR set, every checked frame is also written there as
 // PPM images (colour target and final picture) for looking at.

@@ -1,4 +1,4 @@
-// The opening scene without a device: its beat scripts at the edges of their pieces, and its init
+// The shard-cube scene without a device: its beat scripts at the edges of their pieces, and its init
 // without the shared targets.
 
 #include "show/part51.h"
