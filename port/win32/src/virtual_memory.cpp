@@ -1,13 +1,13 @@
 #include <memoryapi.h>
 
+#include "spare_block.h"
+
 #include <map>
 #include <mutex>
 
 #include <sys/mman.h>
 
 namespace {
-
-constexpr SIZE_T hugePagesFrom = SIZE_T{2} << 20;
 
 // The size of every live allocation by its start: releasing names only the start.
 class Allocations {
@@ -43,11 +43,9 @@ LPVOID VirtualAlloc(LPVOID address, SIZE_T size, DWORD allocationType, DWORD pro
     if (address != nullptr || size == 0 || allocationType != (MEM_COMMIT | MEM_RESERVE) ||
         protect != PAGE_READWRITE)
         return nullptr;
-    void* start = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (start == MAP_FAILED)
+    void* start = portmemory::mapHuge(size); // below 2 MiB the advice changes nothing
+    if (start == nullptr)
         return nullptr;
-    if (size >= hugePagesFrom)
-        madvise(start, size, MADV_HUGEPAGE); // only advice: without huge pages these are ordinary pages
     allocations().add(start, size);
     return start;
 }
