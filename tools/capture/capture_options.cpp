@@ -13,8 +13,8 @@ const char* const captureUsage =
     "      ffmpeg, with the soundtrack (default vostra.mp3 beside the vostra program) playing at the\n"
     "      show's time: the first frame is show time FROM, and audio starts at FROM seconds\n"
     "  capture --help\n"
-    "Sizes are the virtual monitor's modes: 640x480 800x600 1024x768 1280x720 1280x1024 1366x768\n"
-    "1600x900 1680x1050 1920x1080 2560x1080 2560x1440 3840x2160 (default 1280x720).\n";
+    "Sizes are the virtual monitor's modes: 320x240 640x480 800x600 1024x768 1280x720 1280x1024\n"
+    "1366x768 1600x900 1680x1050 1920x1080 2560x1080 2560x1440 3840x2160 (default 1280x720).\n";
 
 namespace {
 
