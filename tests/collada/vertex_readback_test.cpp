@@ -30,17 +30,17 @@ struct ShuffledMesh {
     int inputCount() const { return static_cast<int>(semantics.size()); }
     int corners() const { return 3 * triangles; }
     int elements() const { return corners() * inputCount(); } // per source
+    // 7 is prime to both element counts (30 and 48), so the indices are a permutation.
     int indexAt(int position) const { return (7 * position + 3) % elements(); }
     // Component x of element e of input i's source.
     static float value(int input, int element, int x) {
         return static_cast<float>(1000 * (input + 1) + 3 * element + x) + 0.5f;
     }
     // What corner c of input i should read: its source's element at the input's offset in the corner.
-    const float* expected(int corner, int input, float out[3]) const {
+    void expected(int corner, int input, float out[3]) const {
         const int element = indexAt(corner * inputCount() + offsets[static_cast<std::size_t>(input)]);
         for (int x = 0; x < 3; ++x)
             out[x] = value(input, element, x);
-        return out;
     }
 
     std::string document() const {
