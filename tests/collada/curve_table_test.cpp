@@ -1,6 +1,6 @@
 // A table of curves through a whole scene: channels of three and more keys, linear and Bezier, with
 // asymmetric tangents and segments of zero length, built, linked and animated into a node's
-// transforms, a camera's field of view and a material's float. The expected values come from plain
+// transforms, a camera's field of view and a material's float and float4. The expected values come from plain
 // reference formulas here: the Bernstein form of the cubic and a linear blend on the segment that holds
 // the time.
 
@@ -121,6 +121,24 @@ std::string bezierAnimation(const std::string& id, const std::string& target, co
     return animation(id, target, curve.times, curve.values, "BEZIER", curve.sources(id));
 }
 
+// Several values per key, one curve each over the same times, interleaved key by key as a document
+// holds them.
+std::string bezierAnimation(const std::string& id, const std::string& target,
+                            const std::vector<BezierCurve>& curves) {
+    std::vector<float> outputs, in, out;
+    const std::vector<float>& times = curves.front().times;
+    for (std::size_t k = 0; k < times.size(); ++k)
+        for (const BezierCurve& curve : curves) {
+            outputs.push_back(curve.values[k]);
+            in.insert(in.end(), {times[k] - 0.7f, curve.inValues[k]});
+            out.insert(out.end(), {times[k] + 0.9f, curve.outValues[k]});
+        }
+    const int n = static_cast<int>(in.size());
+    return animation(id, target, times, outputs, "BEZIER",
+                     floatSourceText(id + "-it", numbers(in), n) +
+                         floatSourceText(id + "-ot", numbers(out), n));
+}
+
 std::string linearAnimation(const std::string& id, const std::string& target, const LinearCurve& curve) {
     std::vector<float> outputs;
     for (const std::vector<float>& key : curve.values)
@@ -141,6 +159,12 @@ const BezierCurve fieldOfView = {{0, 2, 5}, {30, 60, 40}, {20, 75, 35}, {50, 45,
 const BezierCurve angle = {{0, 1, 1, 3}, {0, 90, 180, 270}, {-10, 60, 200, 250}, {40, 120, 170, 300}};
 // A material float whose last segment has zero length.
 const BezierCurve gloss = {{0, 2, 2}, {0.1f, 0.9f, 0.3f}, {0, 0.2f, 0.8f}, {0.6f, 1.5f, 0}};
+// A material's float4, one curve per component over four keys.
+const std::vector<BezierCurve> tint = {
+    {{0, 1, 2.5f, 4}, {1, 2, 3, 4}, {0, 5, -1, 3}, {2, 0, 6, 1}},
+    {{0, 1, 2.5f, 4}, {-1, -2, 0, 8}, {-3, 1, 2, 9}, {4, -5, 1, 0}},
+    {{0, 1, 2.5f, 4}, {10, 20, 15, 5}, {0, 30, 10, 0}, {12, 25, 40, 2}},
+    {{0, 1, 2.5f, 4}, {0.5f, 0.25f, 0.75f, 1}, {0, 1, 0, 2}, {1, 0, 1, 1}}};
 const LinearCurve translation = {{0, 1, 1, 3}, {{0, 0, 0}, {10, 20, 30}, {-10, -20, -30}, {50, 60, 70}}};
 const LinearCurve turn = {
     {1, 2, 4}, {turnedMatrix(0, 0, 0, 0), turnedMatrix(60, 6, -3, 9), turnedMatrix(150, 12, 3, -9)}};
@@ -150,14 +174,15 @@ const std::string curvesDocument = colladaDocument(
     "<xfov sid=\"xfov\">45</xfov><znear sid=\"znear\">1</znear></perspective></technique_common></optics>"
     "</camera></library_cameras>"
     "<library_materials><material id=\"Mat\"><instance_effect url=\"#fx\">"
-    "<setparam ref=\"gloss\"><float>0.5</float></setparam></instance_effect></material></library_materials>"
+    "<setparam ref=\"gloss\"><float>0.5</float></setparam><setparam ref=\"tint\"><float4>9 9 9 9</float4>"
+    "</setparam></instance_effect></material></library_materials>"
     "<library_visual_scenes><visual_scene id=\"vs\"><node id=\"Box-node\"><translate sid=\"translate\">"
     "7 7 7</translate><rotate sid=\"rotateZ\">0 0 1 5</rotate><matrix sid=\"matrix\">"
     "1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1</matrix></node></visual_scene></library_visual_scenes>"
     "<library_animations>" +
     bezierAnimation("fov", "Cam-camera/xfov", fieldOfView) +
     bezierAnimation("ang", "Box-node/rotateZ.ANGLE", angle) + bezierAnimation("gl", "Mat/gloss", gloss) +
-    linearAnimation("tr", "Box-node/translate", translation) +
+    bezierAnimation("ti", "Mat/tint", tint) + linearAnimation("tr", "Box-node/translate", translation) +
     linearAnimation("mx", "Box-node/matrix", turn) + "</library_animations>");
 
 float cameraFieldOfView(const CLScene& scene) {
@@ -175,7 +200,7 @@ TEST(CurveTable, ChannelsOfManyKeysWriteTheirSegmentsValueIntoEveryKindOfTarget)
     colladatest::ReleasedScene scene;
     scene.build(document.parser);
     scene.link();
-    ASSERT_EQ(scene.animations.size(), 5u);
+    ASSERT_EQ(scene.animations.size(), 6u);
     for (const CLAnimation* animation : scene.animations)
         ASSERT_NE(animation->element, nullptr)
             << "unresolved: " << std::string(animation->target.begin(), animation->target.end());
@@ -185,6 +210,8 @@ TEST(CurveTable, ChannelsOfManyKeysWriteTheirSegmentsValueIntoEveryKindOfTarget)
     const std::vector<float>& matrix = box->findTransform(L"matrix")->element->values;
     auto* glossParam = dynamic_cast<CPParameterFloat*>(scene.findMaterialParam(L"Mat", L"gloss"));
     ASSERT_NE(glossParam, nullptr);
+    auto* tintParam = dynamic_cast<CPParameterFloat4*>(scene.findMaterialParam(L"Mat", L"tint"));
+    ASSERT_NE(tintParam, nullptr);
 
     // Linear channels leave their element as it was outside their keys.
     std::vector<float> lastTranslate = translate, lastMatrix = matrix;
@@ -196,6 +223,8 @@ TEST(CurveTable, ChannelsOfManyKeysWriteTheirSegmentsValueIntoEveryKindOfTarget)
         EXPECT_NEAR(rotate[3], angle.at(time), 1e-3f);
         EXPECT_EQ(rotate[2], 1.0f) << "a member channel writes its component only";
         EXPECT_NEAR(glossParam->value, gloss.at(time), 1e-5f);
+        for (std::size_t c = 0; c < 4; ++c)
+            EXPECT_NEAR(tintParam->values[c], tint[c].at(time), 1e-4f) << "tint " << c;
 
         lastTranslate = translation.at(time).value_or(lastTranslate);
         for (std::size_t c = 0; c < 3; ++c)
