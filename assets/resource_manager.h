@@ -45,6 +45,9 @@ public:
     void postLoad() {}
 
     const ArchiveBuffer& archiveBuffer() const { return archive; }
+    // How many effects and textures have been made so far, each once.
+    std::size_t effectsMade() const { return effectCache.size(); }
+    std::size_t texturesMade() const { return textureCache.size(); }
 
 private:
     ResourceManager();

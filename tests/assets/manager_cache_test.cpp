@@ -4,7 +4,13 @@
 #include "assets/shader_manager.h"
 #include "collada/colladaparser.h"
 
+#include <d3dx9effect.h>
+
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
 
 using VAREVOZAZ::ShaderManager;
 
@@ -53,25 +59,47 @@ TEST_F(ManagerCache, TheKindComesFromTheCaseSensitiveSuffix) {
         << "a missing member leaves the output";
 }
 
+// The effects live as long as the process, so the ids this test takes follow those of the tests run
+// before it in the same process; it loads names no other test loads.
 TEST_F(ManagerCache, EffectIdsAreDenseInFirstLoadOrderAndFailuresTakeNone) {
     ShaderManager* shaders = ShaderManager::instance();
     const std::uint32_t before = steps();
     // The start-up took ids 0 to 4: "clear_fx", the bloom's effect and the three post effects.
-    EXPECT_EQ(shaders->load(L"plain.fx"), 5);
-    EXPECT_EQ(shaders->load(L"second.fx"), 6);
-    EXPECT_EQ(shaders->load(L"plain.fx"), 5);
-    EXPECT_EQ(shaders->load(L"missing.fx"), -1);
-    EXPECT_EQ(shaders->load(L"broken.fx"), -1);
-    EXPECT_EQ(shaders->load(L"third.fx"), 7);
     EXPECT_EQ(shaders->load(L"clear_fx"), 0);
     EXPECT_EQ(shaders->load(L"BrightPass_fx"), 2);
-    EXPECT_EQ(steps(), before + 3) << "one step per effect compiled";
+    const int second = shaders->load(L"second.fx");
+    EXPECT_GE(second, 5);
+    EXPECT_EQ(shaders->load(L"missing.fx"), -1);
+    EXPECT_EQ(shaders->load(L"broken.fx"), -1);
+    EXPECT_EQ(shaders->load(L"third.fx"), second + 1);
+    EXPECT_EQ(shaders->load(L"second.fx"), second);
+    EXPECT_EQ(steps(), before + 2) << "one step per effect compiled";
     ID3DXEffect* effect = nullptr;
     int index = -1;
     EXPECT_EQ(ResourceManager::instance()->loadEffect(L"second.fx", &effect, &index),
               ResourceManager::effectCached);
-    EXPECT_EQ(index, 6);
-    EXPECT_EQ(effect, shaders->getEffect(6));
+    EXPECT_EQ(index, second);
+    EXPECT_EQ(effect, shaders->getEffect(second));
+}
+
+// The manager's effects compile with MINUS_HACK = 1: the fixture that uses it loads through the
+// manager, and its bytes fail to compile without the definition.
+TEST_F(ManagerCache, EffectsCompileWithTheMinusHackDefinition) {
+    EXPECT_GE(ShaderManager::instance()->load(L"plain.fx"), 0);
+    std::ifstream file(FIXTURE_DIR "/plain.fx", std::ios::binary);
+    const std::string source((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(source.empty());
+    IDirect3DDevice9* device = started.app->direct3dDevice();
+    ID3DXEffect* effect = nullptr;
+    EXPECT_EQ(D3DXCreateEffect(device, source.data(), static_cast<UINT>(source.size()), nullptr, nullptr, 0,
+                               nullptr, &effect, nullptr),
+              D3DXERR_INVALIDDATA);
+    EXPECT_EQ(effect, nullptr);
+    const D3DXMACRO defines[] = {{"MINUS_HACK", "1"}, {nullptr, nullptr}};
+    ASSERT_EQ(D3DXCreateEffect(device, source.data(), static_cast<UINT>(source.size()), defines, nullptr, 0,
+                               nullptr, &effect, nullptr),
+              D3D_OK);
+    effect->Release();
 }
 
 TEST_F(ManagerCache, BeginTechniqueReportsThePassCount) {

@@ -112,6 +112,32 @@ std::vector<StreamCase> streamCases() {
          literals("a", [](Rar20StreamBuilder& s) { s.newMatch(7, 0, 0, 0, 0, 0); }), 5, "",
          Rar20Outcome::outputOverrun},
         {"zero-size member produces nothing", literals("abc"), 0, "", Rar20Outcome::complete},
+        // With no weights yet, each channel's byte is its own previous byte minus the delta.
+        {"fewer channels than the next channel restart the cycle",
+         [] {
+             Rar20StreamBuilder s;
+             s.audioTables(4);
+             for (int delta : {10, 20, 30})
+                 s.audioDelta(delta); // channels 0, 1, 2: the next is 3
+             s.audioDelta(256);
+             s.audioTables(2);
+             for (int delta : {1, 2})
+                 s.audioDelta(delta); // channels 0 and 1 again
+             return s.finish();
+         }(),
+         5, std::string("\xF6\xEC\xE2\xF5\xEA", 5), Rar20Outcome::complete},
+        {"more channels than the next channel keep the cycle",
+         [] {
+             Rar20StreamBuilder s;
+             s.audioTables(4);
+             s.audioDelta(10); // channel 0: the next is 1
+             s.audioDelta(256);
+             s.audioTables(2);
+             for (int delta : {3, 4})
+                 s.audioDelta(delta); // channels 1 and 0
+             return s.finish();
+         }(),
+         3, std::string("\xF6\xFD\xF2", 3), Rar20Outcome::complete},
         {"audio mode, one channel",
          [] {
              Rar20StreamBuilder s;
@@ -128,6 +154,35 @@ TEST(Rar20Decoder, StreamTable) {
     for (const StreamCase& c : streamCases()) {
         EXPECT_EQ(decode(c.stream, c.unpacked), c.expected) << c.what;
         EXPECT_EQ(lastDecodeOutcome(), c.outcome) << c.what;
+    }
+}
+
+// A member may end with the new-tables code and a table set; a solid member after it reads no tables
+// and decodes with that set, whether its lengths were given as they are or as deltas to the old ones.
+TEST(Rar20Decoder, ASolidMemberDecodesWithTheTablesThePreviousOneEndedWith) {
+    for (bool keepOld : {true, false}) {
+        SCOPED_TRACE(keepOld ? "lengths as deltas" : "lengths as they are");
+        Rar20StreamBuilder first;
+        first.lzTables();
+        first.literal('a');
+        first.literal('b');
+        first.symbol(269);
+        first.lzTables(keepOld, 10);
+        Rar20StreamBuilder second(10);
+        second.literal('c');
+        second.literal('d');
+        RawBlock a, b;
+        a.name = "a";
+        b.name = "b";
+        a.method = b.method = 0x35;
+        a.data = first.finish();
+        b.data = second.finish();
+        a.unpackedSize = b.unpackedSize = 2;
+        b.flags |= 0x10; // solid
+        const std::vector<std::uint8_t> archive = rawArchive({a, b}, 0x08);
+        EXPECT_EQ(lookup(archive, "a"), "ab");
+        EXPECT_EQ(lookup(archive, "b"), "cd");
+        EXPECT_EQ(lastDecodeOutcome(), Rar20Outcome::complete);
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Writes RAR 2.0 streams symbol by symbol for the decoder's tests. Every table uses codes of one fixed
 // length, so a symbol's code is its own value: the code-length code gives 5 bits to all 19 symbols,
-// LD 9 bits to each of its 298 symbols, DD 6 bits, RD 5 bits, and an audio channel 9 bits.
+// LD 9 bits (or another length chosen by a table set) to each of its 298 symbols, DD 6 bits, RD 5 bits,
+// and an audio channel 9 bits.
 
 #include <bit_writer.h>
 
@@ -10,14 +11,18 @@
 
 class Rar20StreamBuilder {
 public:
-    // An LZ table set; `keepOld` sets the header bit that makes the lengths deltas.
-    void lzTables(bool keepOld = false) {
+    // A stream that starts with the tables a previous member left in force: LD codes of that length.
+    explicit Rar20StreamBuilder(int literalLength = 9) : literalBits_(literalLength) {}
+
+    // An LZ table set giving every literal/length symbol literalLength bits; `keepOld` sets the header
+    // bit that makes the lengths deltas to the previous set's.
+    void lzTables(bool keepOld = false, int literalLength = 9) {
         out.put(keepOld ? 1 : 0, 2);
         bitLengthCode();
-        // As deltas, zeros keep the lengths of the previous set.
-        lengths(298, keepOld ? 0 : 9);
+        lengths(298, keepOld ? (literalLength - literalBits_ + 16) % 16 : literalLength);
         lengths(48, keepOld ? 0 : 6);
         lengths(28, keepOld ? 0 : 5);
+        literalBits_ = literalLength;
     }
 
     void audioTables(int channels) {
@@ -36,8 +41,8 @@ public:
         out.put(0, 2);
     }
 
-    void literal(int byte) { out.put(static_cast<std::uint32_t>(byte), 9); }
-    void symbol(int s) { out.put(static_cast<std::uint32_t>(s), 9); }
+    void literal(int byte) { symbol(byte); }
+    void symbol(int s) { out.put(static_cast<std::uint32_t>(s), literalBits_); }
     void audioDelta(int delta) { out.put(static_cast<std::uint32_t>(delta), 9); }
 
     // A new-distance match (symbols 270…297) with the length code's value and the distance as coded.
@@ -65,6 +70,8 @@ public:
     BitWriter out;
 
 private:
+    int literalBits_; // the code length of every LD symbol in the tables last written
+
     void bitLengthCode() {
         for (int i = 0; i < 19; ++i)
             out.put(5, 4);

@@ -1,9 +1,9 @@
-// Scenes built on the application's device: index sizes by vertex count, and a node drawn by its
-// material's effect where its transforms and the camera put it.
+// A scene on the application's device: a node drawn by its material's effect where its transforms and
+// the camera put it.
 
 #include "scene_document.h"
+#include "scene_on_device.h"
 
-#include "../assets/started_app.h"
 #include "collada/scene.h"
 
 #include <d3d9_readback.h>
@@ -14,29 +14,9 @@ using namespace nsDedoZudazu::nsColladaLoader;
 using colladatest::colladaDocument;
 using colladatest::meshGeometry;
 using colladatest::ParsedDocument;
+using colladatest::SceneOnDevice;
 
 namespace {
-
-// One application for the suite: the resource manager keeps the device of the first one started.
-class SceneOnDevice : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { started = new StartedApp; }
-    static void TearDownTestSuite() {
-        delete started;
-        started = nullptr;
-    }
-    void SetUp() override { ASSERT_EQ(started->initCode, 0); }
-    static StartedApp* started;
-};
-
-StartedApp* SceneOnDevice::started = nullptr;
-
-D3DFORMAT indexFormat(const CLGeometry& geometry) {
-    D3DINDEXBUFFER_DESC description{};
-    if (geometry.indexBuffer == nullptr || FAILED(geometry.indexBuffer->GetDesc(&description)))
-        return D3DFMT_UNKNOWN;
-    return description.Format;
-}
 
 std::uint32_t pixelAt(const std::vector<std::uint8_t>& rgba, UINT width, UINT x, UINT y) {
     const std::size_t at = (static_cast<std::size_t>(y) * width + x) * 4;
@@ -88,27 +68,6 @@ std::vector<std::uint8_t> drawnPixels(CLScene& scene, int techniqueIndex, UINT& 
 }
 
 } // namespace
-
-TEST_F(SceneOnDevice, IndicesAre16BitBelow65536Corners) {
-    struct Case {
-        int triangles;
-        bool eightInputs;
-        D3DFORMAT expected;
-    };
-    for (const Case& c : {Case{21845, false, D3DFMT_INDEX16}, Case{21846, false, D3DFMT_INDEX32},
-                          Case{21845, true, D3DFMT_INDEX16}, Case{21846, true, D3DFMT_INDEX32}}) {
-        ParsedDocument document(colladaDocument("<library_geometries>" +
-                                                meshGeometry("g", c.triangles, c.eightInputs) +
-                                                "</library_geometries>"));
-        colladatest::ReleasedScene scene;
-        scene.build(document.parser);
-        ASSERT_EQ(scene.geometries.size(), 1u);
-        const CLGeometry& geometry = *scene.geometries[0]->geometry();
-        EXPECT_EQ(indexFormat(geometry), c.expected) << c.triangles << " " << c.eightInputs;
-        EXPECT_NE(geometry.vertexBuffer, nullptr);
-        EXPECT_NE(geometry.declaration, nullptr);
-    }
-}
 
 TEST_F(SceneOnDevice, ANodeDrawsWhereItsTransformAndTheCameraPutIt) {
     ParsedDocument document(placedTriangle);
