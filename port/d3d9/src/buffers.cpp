@@ -1,5 +1,6 @@
 #include "buffers.h"
 #include "device.h"
+#include "fault_injection.h"
 
 #include <new>
 
@@ -42,6 +43,8 @@ HRESULT BufferStorage::lock(UINT offset, UINT size, void** data, DWORD flags) {
     if (data == nullptr || locked_)
         return D3DERR_INVALIDCALL;
     *data = nullptr;
+    if (const HRESULT fault = injectedFailure(FaultCall::lockBuffer); FAILED(fault))
+        return fault;
     if (size == 0)
         size = offset <= size_ ? size_ - offset : 0;
     if (offset > size_ || size > size_ - offset)
