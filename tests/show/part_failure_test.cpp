@@ -148,10 +148,14 @@ TEST_F(InAFreshProcess, Part50WithoutItsInstanceBufferSaysSoAndDrawsTheRest) {
         // The instance buffer is the last vertex buffer the part's init makes: count them in a first
         // init, then fail that one in a second.
         const unsigned long before = d3d9port::callCount(FaultCall::createVertexBuffer);
-        std::unique_ptr<Effect> probe(new Part50);
+        auto probe = std::make_unique<Part50>();
         ASSERT_EQ(initPart(*probe, *started.app), 0);
         const auto buffers =
             static_cast<unsigned>(d3d9port::callCount(FaultCall::createVertexBuffer) - before);
+        IDirect3DSurface9* depth = pictureDepth(*started.app);
+        probe->addSpan(0.0f, 1000.0f);
+        renderPart(*probe, *started.app, depth, 4.0f);
+        EXPECT_GT(probe->lightCameraValues().depthRange, 0.0f) << "the whole part's shadow pass sets it";
         probe.reset();
 
         auto part = std::make_unique<Part50>();
@@ -163,10 +167,11 @@ TEST_F(InAFreshProcess, Part50WithoutItsInstanceBufferSaysSoAndDrawsTheRest) {
         EXPECT_EQ(result, 0);
         EXPECT_EQ(part->cubeSystem().instanceBuffer(), nullptr);
         part->addSpan(0.0f, 1000.0f);
-        IDirect3DSurface9* depth = pictureDepth(*started.app);
         const std::size_t picture = std::size_t(widthPixels) * 720u;
         for (float e : {4.0f, 20.0f, 40.0f, 60.0f})
             EXPECT_GT(litPixels(renderPart(*part, *started.app, depth, e)), picture / 50) << e;
+        // Init stopped before it took the shadow map, so no shadow pass ran to set the light camera.
+        EXPECT_EQ(part->lightCameraValues().depthRange, 0.0f);
         part.reset();
         depth->Release();
     });
