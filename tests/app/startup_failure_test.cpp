@@ -1,5 +1,6 @@
 // The start-up's failure codes on a device that fails one chosen call: each code and text of the
-// start-up's table, produced by failing the step that produces it. Every case starts the program in a
+// start-up's table, produced by failing the step that produces it, and the locks whose failure it
+// passes over. Every case starts the program in a
 // fresh process, since the start-up fills the singletons and the failing call is counted from its start.
 
 #include "fresh_process.h"
@@ -39,6 +40,8 @@ const StartupFailure failures[] = {
     {"Util's cube target", FaultCall::createCubeTexture, 2, 6, L"Util"},
     {"Util's first depth surface", FaultCall::createDepthStencilSurface, 2, 6, L"Util"},
     {"Util's shadow map", FaultCall::createTexture, 2, 6, L"Util"},
+    {"Util's quad lock (unchecked: the start-up goes on)", FaultCall::lockBuffer, 1, 0, L""},
+    {"the ring's index lock (unchecked: the start-up goes on)", FaultCall::lockBuffer, 4, 0, L""},
     {"the ring's vertices", FaultCall::createVertexBuffer, 2, 6, L"Error creating vertex buffer"},
     {"the ring's indices", FaultCall::createIndexBuffer, 2, 6, L"Error creating index buffer"},
     {"the back buffer", FaultCall::getRenderTarget, 1, 6, L"GetRenderTarget"},
@@ -76,7 +79,7 @@ class StartupOnAFailingDevice : public InAFreshProcess,
 
 } // namespace
 
-TEST_P(StartupOnAFailingDevice, StopsWithTheStepsCodeAndText) {
+TEST_P(StartupOnAFailingDevice, EndsWithTheStepsCodeAndText) {
     const StartupFailure failure = GetParam();
     runFresh([&] {
         StartedApp started([&] { d3d9port::failCalls(failure.kind, failure.nth); });

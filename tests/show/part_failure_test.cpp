@@ -112,26 +112,32 @@ TEST_P(PartOnAFailingDevice, InitReportsAMissingSurfaceAsItsPartSays) {
     });
 }
 
-// Scenes without geometry, particle systems without buffers, no instance grid: init goes on, and the
-// frames that follow skip what is missing (a crash of the fresh process fails the test).
+// Scenes without geometry, particle systems without buffers, no instance grid (every buffer or
+// declaration creation failing, or else every buffer lock): init goes on, and the frames that follow
+// skip what is missing (a crash of the fresh process fails the test).
 TEST_P(PartOnAFailingDevice, FramesAfterEveryBufferFailedAreSafe) {
     const PartCase& c = GetParam();
     runFresh([&] {
         StartedApp started;
         ASSERT_EQ(started.initCode, 0);
         IDirect3DSurface9* depth = pictureDepth(*started.app);
-        std::unique_ptr<Effect> part(c.make());
-        {
-            d3d9port::FaultScope faults;
-            for (FaultCall kind : {FaultCall::createVertexBuffer, FaultCall::createIndexBuffer,
-                                   FaultCall::createVertexDeclaration, FaultCall::lockBuffer})
-                d3d9port::failEveryCall(kind);
-            EXPECT_EQ(initPart(*part, *started.app), 0);
+        const std::vector<FaultCall> faultSets[] = {
+            {FaultCall::createVertexBuffer, FaultCall::createIndexBuffer, FaultCall::createVertexDeclaration},
+            {FaultCall::lockBuffer},
+        };
+        for (const std::vector<FaultCall>& failing : faultSets) {
+            SCOPED_TRACE(d3d9port::faultCallName(failing.front()));
+            std::unique_ptr<Effect> part(c.make());
+            {
+                d3d9port::FaultScope faults;
+                for (FaultCall kind : failing)
+                    d3d9port::failEveryCall(kind);
+                EXPECT_EQ(initPart(*part, *started.app), 0);
+            }
+            part->addSpan(0.0f, 1000.0f);
+            for (float e : c.beats)
+                renderPart(*part, *started.app, depth, e);
         }
-        part->addSpan(0.0f, 1000.0f);
-        for (float e : c.beats)
-            renderPart(*part, *started.app, depth, e);
-        part.reset();
         depth->Release();
     });
 }
