@@ -21,11 +21,11 @@ struct ParticleFailure {
 
 const ParticleFailure particleFailures[] = {
     {FaultCall::createVertexBuffer, 1, "New2ParticleSystem::init: Error creating vertexbuffer.\n"},
-    {FaultCall::lockBuffer, 1, "New2ParticleSystem::init: Error creating vertexbuffer.\n"},
+    {FaultCall::lockVertexBuffer, 1, "New2ParticleSystem::init: Error creating vertexbuffer.\n"},
     {FaultCall::createVertexBuffer, 2, "ParticleEmitter::createEmitter: Error creating vertexbuffer.\n"},
-    {FaultCall::lockBuffer, 2, "ParticleEmitter::createEmitter: Error creating vertexbuffer.\n"},
+    {FaultCall::lockVertexBuffer, 2, "ParticleEmitter::createEmitter: Error creating vertexbuffer.\n"},
     {FaultCall::createIndexBuffer, 1, "ParticleEmitter::createEmitter: Error creating indexbuffer.\n"},
-    {FaultCall::lockBuffer, 3, "ParticleEmitter::createEmitter: Error creating indexbuffer.\n"},
+    {FaultCall::lockIndexBuffer, 1, "ParticleEmitter::createEmitter: Error creating indexbuffer.\n"},
 };
 
 } // namespace

@@ -21,7 +21,7 @@ struct GridFailure {
 
 const GridFailure gridFailures[] = {
     {FaultCall::createVertexBuffer, "NewCubeSystem::init: Error creating vertexbuffer.\n"},
-    {FaultCall::lockBuffer, ""},
+    {FaultCall::lockVertexBuffer, ""},
     {FaultCall::createVertexDeclaration, ""},
 };
 

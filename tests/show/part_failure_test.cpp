@@ -113,7 +113,8 @@ TEST_P(PartOnAFailingDevice, InitReportsAMissingSurfaceAsItsPartSays) {
 }
 
 // Scenes without geometry, particle systems without buffers, no instance grid (every buffer or
-// declaration creation failing, or else every buffer lock): init goes on, and the frames that follow
+// declaration creation failing, or else every vertex buffer lock, or every index buffer lock, the
+// vertex buffers then filled first): init goes on, and the frames that follow
 // skip what is missing (a crash of the fresh process fails the test).
 TEST_P(PartOnAFailingDevice, FramesAfterEveryBufferFailedAreSafe) {
     const PartCase& c = GetParam();
@@ -123,7 +124,8 @@ TEST_P(PartOnAFailingDevice, FramesAfterEveryBufferFailedAreSafe) {
         IDirect3DSurface9* depth = pictureDepth(*started.app);
         const std::vector<FaultCall> faultSets[] = {
             {FaultCall::createVertexBuffer, FaultCall::createIndexBuffer, FaultCall::createVertexDeclaration},
-            {FaultCall::lockBuffer},
+            {FaultCall::lockVertexBuffer},
+            {FaultCall::lockIndexBuffer},
         };
         for (const std::vector<FaultCall>& failing : faultSets) {
             SCOPED_TRACE(d3d9port::faultCallName(failing.front()));

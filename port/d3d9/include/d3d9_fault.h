@@ -19,7 +19,8 @@ enum class FaultCall {
     createRenderTarget,        // D3DERR_OUTOFVIDEOMEMORY
     createDepthStencilSurface, // D3DERR_OUTOFVIDEOMEMORY
     createVertexDeclaration,   // D3DERR_INVALIDCALL
-    lockBuffer,                // Lock of vertex and index buffers: D3DERR_INVALIDCALL
+    lockVertexBuffer,          // D3DERR_INVALIDCALL
+    lockIndexBuffer,           // D3DERR_INVALIDCALL
     lockTexture,               // LockRect and LockBox of 2D, cube and volume textures: D3DERR_INVALIDCALL
     getSurfaceLevel,           // of a 2D texture: D3DERR_INVALIDCALL
     getCubeMapSurface,         // D3DERR_INVALIDCALL
@@ -31,7 +32,7 @@ enum class FaultCall {
     checkDeviceType,           // of the Direct3D object: D3DERR_NOTAVAILABLE
     createDevice,              // of the Direct3D object: D3DERR_NOTAVAILABLE
 };
-constexpr unsigned faultCallKinds = 19;
+constexpr unsigned faultCallKinds = 20;
 
 // The kind's name as written above, for test messages.
 const char* faultCallName(FaultCall kind);

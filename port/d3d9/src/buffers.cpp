@@ -23,6 +23,16 @@ GLbitfield mapAccess(DWORD flags) {
     return access;
 }
 
+HRESULT lockUnlessFaulted(FaultCall kind, BufferStorage& storage, UINT offset, UINT size, void** data,
+                          DWORD flags) {
+    if (data == nullptr)
+        return D3DERR_INVALIDCALL;
+    *data = nullptr;
+    if (const HRESULT fault = injectedFailure(kind); FAILED(fault))
+        return fault;
+    return storage.lock(offset, size, data, flags);
+}
+
 } // namespace
 
 BufferStorage::BufferStorage(UINT size, std::uint64_t serial, DWORD usage) : serial_(serial), size_(size) {
@@ -43,8 +53,6 @@ HRESULT BufferStorage::lock(UINT offset, UINT size, void** data, DWORD flags) {
     if (data == nullptr || locked_)
         return D3DERR_INVALIDCALL;
     *data = nullptr;
-    if (const HRESULT fault = injectedFailure(FaultCall::lockBuffer); FAILED(fault))
-        return fault;
     if (size == 0)
         size = offset <= size_ ? size_ - offset : 0;
     if (offset > size_ || size > size_ - offset)
@@ -81,7 +89,7 @@ VertexBuffer::VertexBuffer(Device& device, UINT size, DWORD usage, DWORD fvf, D3
     : Resource(device), storage_(size, device.nextSerial(), usage), usage_(usage), fvf_(fvf), pool_(pool) {}
 
 HRESULT VertexBuffer::Lock(UINT offset, UINT size, void** data, DWORD flags) {
-    return storage_.lock(offset, size, data, flags);
+    return lockUnlessFaulted(FaultCall::lockVertexBuffer, storage_, offset, size, data, flags);
 }
 
 HRESULT VertexBuffer::Unlock() {
@@ -100,7 +108,7 @@ IndexBuffer::IndexBuffer(Device& device, UINT size, DWORD usage, D3DFORMAT forma
       pool_(pool) {}
 
 HRESULT IndexBuffer::Lock(UINT offset, UINT size, void** data, DWORD flags) {
-    return storage_.lock(offset, size, data, flags);
+    return lockUnlessFaulted(FaultCall::lockIndexBuffer, storage_, offset, size, data, flags);
 }
 
 HRESULT IndexBuffer::Unlock() {

@@ -19,6 +19,7 @@ struct Objects {
     IDirect3DDevice9* device;
     HWND window;
     IDirect3DVertexBuffer9* vertices;
+    IDirect3DIndexBuffer9* indices;
     IDirect3DTexture9* texture;
     IDirect3DCubeTexture9* cube;
     IDirect3DVolumeTexture9* volume;
@@ -95,12 +96,20 @@ const FaultRow rows[] = {
          IDirect3DVertexDeclaration9* out = nullptr;
          return kept(o.device->CreateVertexDeclaration(oneElement, &out), out);
      }},
-    {FaultCall::lockBuffer, D3DERR_INVALIDCALL,
+    {FaultCall::lockVertexBuffer, D3DERR_INVALIDCALL,
      [](Objects& o) {
          void* data = reinterpret_cast<void*>(1);
          const HRESULT result = o.vertices->Lock(0, 0, &data, 0);
          if (SUCCEEDED(result))
              o.vertices->Unlock();
+         return Outcome{result, data != nullptr};
+     }},
+    {FaultCall::lockIndexBuffer, D3DERR_INVALIDCALL,
+     [](Objects& o) {
+         void* data = reinterpret_cast<void*>(1);
+         const HRESULT result = o.indices->Lock(0, 0, &data, 0);
+         if (SUCCEEDED(result))
+             o.indices->Unlock();
          return Outcome{result, data != nullptr};
      }},
     {FaultCall::lockTexture, D3DERR_INVALIDCALL,
@@ -198,6 +207,9 @@ protected:
         IDirect3DDevice9* device = offscreen.device;
         ASSERT_EQ(device->CreateVertexBuffer(64, 0, 0, D3DPOOL_DEFAULT, &objects.vertices, nullptr), D3D_OK);
         ASSERT_EQ(
+            device->CreateIndexBuffer(64, 0, D3DFMT_INDEX16, D3DPOOL_DEFAULT, &objects.indices, nullptr),
+            D3D_OK);
+        ASSERT_EQ(
             device->CreateTexture(8, 8, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &objects.texture, nullptr),
             D3D_OK);
         ASSERT_EQ(
@@ -208,8 +220,8 @@ protected:
             D3D_OK);
     }
     void TearDown() override {
-        for (IUnknown* object : std::initializer_list<IUnknown*>{objects.vertices, objects.texture,
-                                                                 objects.cube, objects.volume})
+        for (IUnknown* object : std::initializer_list<IUnknown*>{
+                 objects.vertices, objects.indices, objects.texture, objects.cube, objects.volume})
             if (object != nullptr)
                 object->Release();
         if (objects.window != nullptr)
