@@ -35,9 +35,11 @@ constexpr float tempo = 128.0f;
 struct PartCase {
     const char* name;
     std::function<Effect*()> make;
-    HRESULT withoutSurfaces;  // init's result when no surface of a texture can be had
-    std::vector<float> beats; // local beats rendered after an init whose buffers all failed
+    HRESULT withoutSurfaces; // init's result when no surface of a texture can be had
 };
+
+// Local beats rendered after an init whose buffers failed.
+constexpr float renderedBeats[] = {4.0f, 40.0f};
 
 void PrintTo(const PartCase& part, std::ostream* out) {
     *out << part.name;
@@ -48,11 +50,12 @@ std::function<Effect*()> maker() {
     return [] { return new Part; };
 }
 
-// The four parts that take the shadow map's surface fail without it; the last two need no surface.
+// The four parts that take the shadow map's surface fail without it; Part54 (which takes only the
+// environment cube's faces) and Part55 always end init with 0.
 const PartCase parts[] = {
-    {"Part50", maker<Part50>(), E_FAIL, {4.0f, 40.0f}}, {"Part51", maker<Part51>(), E_FAIL, {4.0f, 40.0f}},
-    {"Part52", maker<Part52>(), E_FAIL, {4.0f, 40.0f}}, {"Part53", maker<Part53>(), E_FAIL, {4.0f, 40.0f}},
-    {"Part54", maker<Part54>(), 0, {4.0f, 40.0f}},      {"Part55", maker<Part55>(), 0, {4.0f, 40.0f}},
+    {"Part50", maker<Part50>(), E_FAIL}, {"Part51", maker<Part51>(), E_FAIL},
+    {"Part52", maker<Part52>(), E_FAIL}, {"Part53", maker<Part53>(), E_FAIL},
+    {"Part54", maker<Part54>(), 0},      {"Part55", maker<Part55>(), 0},
 };
 
 int initPart(Effect& part, DemoApp& app) {
@@ -137,7 +140,7 @@ TEST_P(PartOnAFailingDevice, FramesAfterEveryBufferFailedAreSafe) {
                 EXPECT_EQ(initPart(*part, *started.app), 0);
             }
             part->addSpan(0.0f, 1000.0f);
-            for (float e : c.beats)
+            for (float e : renderedBeats)
                 renderPart(*part, *started.app, depth, e);
         }
         depth->Release();
