@@ -1,10 +1,11 @@
 #include "fresh_process.h"
 
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 
 void runFresh(const std::function<void()>& body) {
     std::fflush(stdout);
@@ -12,6 +13,8 @@ void runFresh(const std::function<void()>& body) {
     const pid_t child = fork();
     ASSERT_NE(child, -1) << "fork";
     if (child == 0) {
+        // A test program stopped for its time limit takes the child with it.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         body();
         std::fflush(stdout);
         std::fflush(stderr);
