@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <functional>
 
 namespace {
@@ -32,9 +33,14 @@ struct Outcome {
     bool handedOut;
 };
 
-template <class T>
-Outcome kept(HRESULT result, T* object) {
-    if (object != nullptr)
+// The out-pointer starts as a non-null stand-in, so that a call which leaves it alone shows.
+std::byte standIn;
+
+template <class T, class Call>
+Outcome made(Call call) {
+    T* object = reinterpret_cast<T*>(&standIn);
+    const HRESULT result = call(&object);
+    if (SUCCEEDED(result) && object != nullptr)
         object->Release();
     return {result, object != nullptr};
 }
@@ -51,50 +57,53 @@ struct FaultRow {
 const FaultRow rows[] = {
     {FaultCall::createVertexBuffer, D3DERR_OUTOFVIDEOMEMORY,
      [](Objects& o) {
-         IDirect3DVertexBuffer9* out = nullptr;
-         return kept(o.device->CreateVertexBuffer(64, 0, 0, D3DPOOL_DEFAULT, &out, nullptr), out);
+         return made<IDirect3DVertexBuffer9>([&](IDirect3DVertexBuffer9** out) {
+             return o.device->CreateVertexBuffer(64, 0, 0, D3DPOOL_DEFAULT, out, nullptr);
+         });
      }},
     {FaultCall::createIndexBuffer, D3DERR_OUTOFVIDEOMEMORY,
      [](Objects& o) {
-         IDirect3DIndexBuffer9* out = nullptr;
-         return kept(o.device->CreateIndexBuffer(64, 0, D3DFMT_INDEX16, D3DPOOL_DEFAULT, &out, nullptr), out);
+         return made<IDirect3DIndexBuffer9>([&](IDirect3DIndexBuffer9** out) {
+             return o.device->CreateIndexBuffer(64, 0, D3DFMT_INDEX16, D3DPOOL_DEFAULT, out, nullptr);
+         });
      }},
     {FaultCall::createTexture, D3DERR_OUTOFVIDEOMEMORY,
      [](Objects& o) {
-         IDirect3DTexture9* out = nullptr;
-         return kept(o.device->CreateTexture(8, 8, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &out, nullptr),
-                     out);
+         return made<IDirect3DTexture9>([&](IDirect3DTexture9** out) {
+             return o.device->CreateTexture(8, 8, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, out, nullptr);
+         });
      }},
     {FaultCall::createCubeTexture, D3DERR_OUTOFVIDEOMEMORY,
      [](Objects& o) {
-         IDirect3DCubeTexture9* out = nullptr;
-         return kept(o.device->CreateCubeTexture(8, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &out, nullptr),
-                     out);
+         return made<IDirect3DCubeTexture9>([&](IDirect3DCubeTexture9** out) {
+             return o.device->CreateCubeTexture(8, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, out, nullptr);
+         });
      }},
     {FaultCall::createVolumeTexture, D3DERR_OUTOFVIDEOMEMORY,
      [](Objects& o) {
-         IDirect3DVolumeTexture9* out = nullptr;
-         return kept(o.device->CreateVolumeTexture(8, 8, 8, 1, 0, D3DFMT_L8, D3DPOOL_MANAGED, &out, nullptr),
-                     out);
+         return made<IDirect3DVolumeTexture9>([&](IDirect3DVolumeTexture9** out) {
+             return o.device->CreateVolumeTexture(8, 8, 8, 1, 0, D3DFMT_L8, D3DPOOL_MANAGED, out, nullptr);
+         });
      }},
     {FaultCall::createRenderTarget, D3DERR_OUTOFVIDEOMEMORY,
      [](Objects& o) {
-         IDirect3DSurface9* out = nullptr;
-         return kept(o.device->CreateRenderTarget(8, 8, D3DFMT_A8R8G8B8, D3DMULTISAMPLE_NONE, 0, FALSE, &out,
-                                                  nullptr),
-                     out);
+         return made<IDirect3DSurface9>([&](IDirect3DSurface9** out) {
+             return o.device->CreateRenderTarget(8, 8, D3DFMT_A8R8G8B8, D3DMULTISAMPLE_NONE, 0, FALSE, out,
+                                                 nullptr);
+         });
      }},
     {FaultCall::createDepthStencilSurface, D3DERR_OUTOFVIDEOMEMORY,
      [](Objects& o) {
-         IDirect3DSurface9* out = nullptr;
-         return kept(o.device->CreateDepthStencilSurface(8, 8, D3DFMT_D24S8, D3DMULTISAMPLE_NONE, 0, TRUE,
-                                                         &out, nullptr),
-                     out);
+         return made<IDirect3DSurface9>([&](IDirect3DSurface9** out) {
+             return o.device->CreateDepthStencilSurface(8, 8, D3DFMT_D24S8, D3DMULTISAMPLE_NONE, 0, TRUE, out,
+                                                        nullptr);
+         });
      }},
     {FaultCall::createVertexDeclaration, D3DERR_INVALIDCALL,
      [](Objects& o) {
-         IDirect3DVertexDeclaration9* out = nullptr;
-         return kept(o.device->CreateVertexDeclaration(oneElement, &out), out);
+         return made<IDirect3DVertexDeclaration9>([&](IDirect3DVertexDeclaration9** out) {
+             return o.device->CreateVertexDeclaration(oneElement, out);
+         });
      }},
     {FaultCall::lockVertexBuffer, D3DERR_INVALIDCALL,
      [](Objects& o) {
@@ -138,28 +147,30 @@ const FaultRow rows[] = {
      }},
     {FaultCall::getSurfaceLevel, D3DERR_INVALIDCALL,
      [](Objects& o) {
-         IDirect3DSurface9* out = nullptr;
-         return kept(o.texture->GetSurfaceLevel(0, &out), out);
+         return made<IDirect3DSurface9>(
+             [&](IDirect3DSurface9** out) { return o.texture->GetSurfaceLevel(0, out); });
      }},
     {FaultCall::getCubeMapSurface, D3DERR_INVALIDCALL,
      [](Objects& o) {
-         IDirect3DSurface9* out = nullptr;
-         return kept(o.cube->GetCubeMapSurface(D3DCUBEMAP_FACE_POSITIVE_Z, 0, &out), out);
+         return made<IDirect3DSurface9>([&](IDirect3DSurface9** out) {
+             return o.cube->GetCubeMapSurface(D3DCUBEMAP_FACE_POSITIVE_Z, 0, out);
+         });
      }},
     {FaultCall::getBackBuffer, D3DERR_INVALIDCALL,
      [](Objects& o) {
-         IDirect3DSurface9* out = nullptr;
-         return kept(o.device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &out), out);
+         return made<IDirect3DSurface9>([&](IDirect3DSurface9** out) {
+             return o.device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, out);
+         });
      }},
     {FaultCall::getRenderTarget, D3DERR_NOTFOUND,
      [](Objects& o) {
-         IDirect3DSurface9* out = nullptr;
-         return kept(o.device->GetRenderTarget(0, &out), out);
+         return made<IDirect3DSurface9>(
+             [&](IDirect3DSurface9** out) { return o.device->GetRenderTarget(0, out); });
      }},
     {FaultCall::getDepthStencilSurface, D3DERR_NOTFOUND,
      [](Objects& o) {
-         IDirect3DSurface9* out = nullptr;
-         return kept(o.device->GetDepthStencilSurface(&out), out);
+         return made<IDirect3DSurface9>(
+             [&](IDirect3DSurface9** out) { return o.device->GetDepthStencilSurface(out); });
      }},
     {FaultCall::getDeviceCaps, D3DERR_INVALIDCALL,
      [](Objects& o) {
@@ -189,10 +200,10 @@ const FaultRow rows[] = {
          parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
          parameters.hDeviceWindow = o.window;
          parameters.Windowed = TRUE;
-         IDirect3DDevice9* out = nullptr;
-         return kept(o.direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, o.window,
-                                              D3DCREATE_HARDWARE_VERTEXPROCESSING, &parameters, &out),
-                     out);
+         return made<IDirect3DDevice9>([&](IDirect3DDevice9** out) {
+             return o.direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, o.window,
+                                             D3DCREATE_HARDWARE_VERTEXPROCESSING, &parameters, out);
+         });
      }},
 };
 
@@ -242,6 +253,7 @@ TEST_F(FailingDevice, FailsTheChosenCallsOfEachKindAndNoOthers) {
         SCOPED_TRACE(d3d9port::faultCallName(row.kind));
         const Outcome reference = row.call(objects);
         ASSERT_EQ(reference.result, D3D_OK) << "the call succeeds on the device that fails nothing";
+        EXPECT_TRUE(reference.handedOut || row.kind == FaultCall::checkDeviceType) << "the only one without";
         d3d9port::failCalls(row.kind, 2, 2);
         const unsigned long before = d3d9port::callCount(row.kind);
         EXPECT_EQ(row.call(objects).result, D3D_OK);
