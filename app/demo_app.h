@@ -78,6 +78,7 @@ private:
     int setUpDisplayState();
     int createLoadingScreen();
     int createNoiseTextures();
+    int noiseTextureFailed();
     int createPictureTargets();
     int createRenderTarget(UINT width, UINT height, D3DFORMAT format, RenderTarget& target);
     int startMusic();

@@ -52,15 +52,16 @@ void fillLuminanceNoise(const D3DLOCKED_BOX& locked, UINT edge) {
 
 } // namespace
 
+// A noise texture that cannot be locked cannot be filled: that fails like its creation, before a
+// write through the null pointer a failed lock leaves.
 int DemoApp::createNoiseTextures() {
     D3DLOCKED_RECT locked{};
     if (failed(D3DXCreateTexture(device, noiseEdge, noiseEdge, 1, D3DUSAGE_AUTOGENMIPMAP, D3DFMT_X8R8G8B8,
-                                 D3DPOOL_DEFAULT, &noiseTexture))) {
-        lastError = L"Failed to create texture";
-        return 6;
-    }
+                                 D3DPOOL_DEFAULT, &noiseTexture)))
+        return noiseTextureFailed();
     loadingStep();
-    noiseTexture->LockRect(0, &locked, nullptr, 0);
+    if (failed(noiseTexture->LockRect(0, &locked, nullptr, 0)))
+        return noiseTextureFailed();
     fillGreyNoise(locked, noiseEdge);
     loadingStep();
     noiseTexture->UnlockRect(0);
@@ -69,12 +70,11 @@ int DemoApp::createNoiseTextures() {
     loadingStep();
 
     if (failed(D3DXCreateTexture(device, randomEdge, randomEdge, 1, D3DUSAGE_AUTOGENMIPMAP, D3DFMT_X8R8G8B8,
-                                 D3DPOOL_DEFAULT, &randomTexture))) {
-        lastError = L"Failed to create texture";
-        return 6;
-    }
+                                 D3DPOOL_DEFAULT, &randomTexture)))
+        return noiseTextureFailed();
     loadingStep();
-    randomTexture->LockRect(0, &locked, nullptr, 0);
+    if (failed(randomTexture->LockRect(0, &locked, nullptr, 0)))
+        return noiseTextureFailed();
     fillColourNoise(locked, randomEdge);
     loadingStep();
     randomTexture->UnlockRect(0);
@@ -82,19 +82,23 @@ int DemoApp::createNoiseTextures() {
     loadingStep();
 
     if (failed(D3DXCreateVolumeTexture(device, volumeEdge, volumeEdge, volumeEdge, 0, D3DUSAGE_AUTOGENMIPMAP,
-                                       D3DFMT_L8, D3DPOOL_DEFAULT, &noiseVolume))) {
-        lastError = L"Failed to create texture";
-        return 6;
-    }
+                                       D3DFMT_L8, D3DPOOL_DEFAULT, &noiseVolume)))
+        return noiseTextureFailed();
     loadingStep();
     D3DLOCKED_BOX box{};
-    noiseVolume->LockBox(0, &box, nullptr, 0);
+    if (failed(noiseVolume->LockBox(0, &box, nullptr, 0)))
+        return noiseTextureFailed();
     fillLuminanceNoise(box, volumeEdge);
     loadingStep();
     noiseVolume->UnlockBox(0);
     D3DXFilterTexture(noiseVolume, nullptr, 0, D3DX_FILTER_LINEAR);
     loadingStep();
     return 0;
+}
+
+int DemoApp::noiseTextureFailed() {
+    lastError = L"Failed to create texture";
+    return 6;
 }
 
 int DemoApp::createRenderTarget(UINT width, UINT height, D3DFORMAT format, RenderTarget& target) {

@@ -107,9 +107,13 @@ bool New2ParticleSystem::createIndices() {
     if (failed(device->CreateIndexBuffer(bytes, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED, &indices,
                                          nullptr)))
         return false;
+    // render takes a system without its index buffer for one whose init failed, so a buffer that
+    // cannot be filled is not kept.
     void* data = nullptr;
-    if (failed(indices->Lock(0, 0, &data, 0)))
+    if (failed(indices->Lock(0, 0, &data, 0))) {
+        portRelease(indices);
         return false;
+    }
     // Only the first particle's six are drawn; the rest wrap past 16383 particles, harmlessly.
     std::uint16_t* values = static_cast<std::uint16_t*>(data);
     for (std::uint32_t i = 0; i < count; ++i)

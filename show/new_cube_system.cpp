@@ -27,10 +27,7 @@ float cellCentre(int k) {
 } // namespace
 
 NewCubeSystem::~NewCubeSystem() {
-    if (declaration != nullptr)
-        declaration->Release();
-    if (instances != nullptr)
-        instances->Release();
+    release();
 }
 
 bool NewCubeSystem::init(IDirect3DDevice9* device) {
@@ -45,9 +42,21 @@ bool NewCubeSystem::init(IDirect3DDevice9* device) {
         std::printf("NewCubeSystem::init: Error creating vertexbuffer.\n");
         return false;
     }
-    fillRecords();
-    device->CreateVertexDeclaration(instanceElements, &declaration);
+    // A buffer left unfilled or without its declaration would draw the grid from garbage.
+    if (!fillRecords() || FAILED(device->CreateVertexDeclaration(instanceElements, &declaration))) {
+        release();
+        return false;
+    }
     return true;
+}
+
+void NewCubeSystem::release() {
+    if (declaration != nullptr)
+        declaration->Release();
+    if (instances != nullptr)
+        instances->Release();
+    declaration = nullptr;
+    instances = nullptr;
 }
 
 CubeInstanceRecord NewCubeSystem::record(int i, int j) const {
@@ -55,15 +64,16 @@ CubeInstanceRecord NewCubeSystem::record(int i, int j) const {
     return {cellCentre(j), cellCentre(i), static_cast<float>(n) / static_cast<float>(count), 0.0f};
 }
 
-void NewCubeSystem::fillRecords() {
+bool NewCubeSystem::fillRecords() {
     void* data = nullptr;
     if (FAILED(instances->Lock(0, 0, &data, 0)) || data == nullptr)
-        return;
+        return false;
     auto* out = static_cast<CubeInstanceRecord*>(data);
     for (int i = 0; i < gridHeight; ++i)
         for (int j = 0; j < gridWidth; ++j)
             *out++ = record(i, j);
     instances->Unlock();
+    return true;
 }
 
 void NewCubeSystem::beginInstancing(IDirect3DDevice9* device) const {

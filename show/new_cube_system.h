@@ -23,8 +23,8 @@ public:
     NewCubeSystem& operator=(const NewCubeSystem&) = delete;
     ~NewCubeSystem();
 
-    // Creates and fills the instance buffer and the declaration; false (with the message on standard
-    // output) when the buffer cannot be made.
+    // Creates and fills the instance buffer and the declaration; false when any of the three fails,
+    // with the message on standard output when the buffer cannot be made, and then holds neither.
     bool init(IDirect3DDevice9* device);
     // The record of grid row i, column j.
     CubeInstanceRecord record(int i, int j) const;
@@ -37,7 +37,8 @@ public:
     std::int32_t instanceCount() const { return count; }
 
 private:
-    void fillRecords();
+    bool fillRecords();
+    void release();
 
     std::int32_t gridWidth = 65;
     std::int32_t gridHeight = 65;

@@ -98,7 +98,7 @@ int Part50::init(int widthPixels, int heightPixels, float displayAspect, IDirect
     main->setNodeDrawMode(L"ChamferBox127-node", 0);
     for (int k = 0; k < lineCount; ++k)
         main->addNodeParam(lineNodes[k], L"objectid", objectIds[k]);
-    // Without the instance buffer the rest stays undone; update and render skip what is missing.
+    // Without the filled instance buffer the rest stays undone; update and render skip what is missing.
     if (!cubes.init(device))
         return 0;
     installInstancing();

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-StartedApp::StartedApp() {
+StartedApp::StartedApp(const std::function<void()>& beforeInit) {
     app = new DemoApp(0.0f);
     app->enumerateDisplayModes();
     WNDCLASSEXW windowClass{};
@@ -22,6 +22,8 @@ StartedApp::StartedApp() {
         return;
     choices.showWindow = CreateWindowExW(0, L"Demo", L"Vostra by Ostrelin", WS_CAPTION | WS_SYSMENU, 0, 0,
                                          1288, 1048, nullptr, nullptr, nullptr, nullptr);
+    if (beforeInit)
+        beforeInit();
     initCode = app->init(choices);
 }
 

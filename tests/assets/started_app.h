@@ -3,10 +3,12 @@
 
 #include "app/demo_app.h"
 
+#include <functional>
 #include <memory>
 
 struct StartedApp {
-    StartedApp();
+    // beforeInit runs after the display modes are enumerated and the window is made, right before init.
+    explicit StartedApp(const std::function<void()>& beforeInit = {});
     ~StartedApp();
     int initCode = -1;
     DemoApp* app = nullptr;

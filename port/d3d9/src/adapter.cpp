@@ -1,6 +1,7 @@
 #include "adapter.h"
 
 #include "device.h"
+#include "fault_injection.h"
 #include "format.h"
 #include "virtual_display.h"
 
@@ -88,6 +89,10 @@ HRESULT Direct3D9::GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE* mode) {
     SDL_DisplayMode desktop{};
     if (mode == nullptr || adapter != D3DADAPTER_DEFAULT)
         return D3DERR_INVALIDCALL;
+    if (const HRESULT fault = injectedFailure(FaultCall::getAdapterDisplayMode); FAILED(fault)) {
+        *mode = {};
+        return fault;
+    }
     if (virtualDisplay()) {
         *mode = virtualDesktopMode();
         return D3D_OK;
@@ -120,6 +125,8 @@ HRESULT Direct3D9::CheckDeviceType(UINT adapter, D3DDEVTYPE type, D3DFORMAT adap
                                    D3DFORMAT backBufferFormat, BOOL windowed) {
     if (adapter != D3DADAPTER_DEFAULT)
         return D3DERR_INVALIDCALL;
+    if (const HRESULT fault = injectedFailure(FaultCall::checkDeviceType); FAILED(fault))
+        return fault;
     if (type != D3DDEVTYPE_HAL || adapterFormat != D3DFMT_X8R8G8B8)
         return D3DERR_NOTAVAILABLE;
     const bool backOk = backBufferFormat == D3DFMT_X8R8G8B8 || backBufferFormat == D3DFMT_A8R8G8B8 ||
@@ -154,6 +161,8 @@ HRESULT Direct3D9::CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focusWindow,
         *device = nullptr;
     if (device == nullptr || parameters == nullptr || adapter != D3DADAPTER_DEFAULT)
         return D3DERR_INVALIDCALL;
+    if (const HRESULT fault = injectedFailure(FaultCall::createDevice); FAILED(fault))
+        return fault;
     if (type != D3DDEVTYPE_HAL)
         return D3DERR_NOTAVAILABLE;
     const HWND window = parameters->hDeviceWindow != nullptr ? parameters->hDeviceWindow : focusWindow;

@@ -1,5 +1,6 @@
 #include "buffers.h"
 #include "device.h"
+#include "fault_injection.h"
 
 #include <new>
 
@@ -20,6 +21,16 @@ GLbitfield mapAccess(DWORD flags) {
     if ((flags & D3DLOCK_NOOVERWRITE) != 0)
         access |= GL_MAP_UNSYNCHRONIZED_BIT;
     return access;
+}
+
+HRESULT lockUnlessFaulted(FaultCall kind, BufferStorage& storage, UINT offset, UINT size, void** data,
+                          DWORD flags) {
+    if (data == nullptr)
+        return D3DERR_INVALIDCALL;
+    *data = nullptr;
+    if (const HRESULT fault = injectedFailure(kind); FAILED(fault))
+        return fault;
+    return storage.lock(offset, size, data, flags);
 }
 
 } // namespace
@@ -78,7 +89,7 @@ VertexBuffer::VertexBuffer(Device& device, UINT size, DWORD usage, DWORD fvf, D3
     : Resource(device), storage_(size, device.nextSerial(), usage), usage_(usage), fvf_(fvf), pool_(pool) {}
 
 HRESULT VertexBuffer::Lock(UINT offset, UINT size, void** data, DWORD flags) {
-    return storage_.lock(offset, size, data, flags);
+    return lockUnlessFaulted(FaultCall::lockVertexBuffer, storage_, offset, size, data, flags);
 }
 
 HRESULT VertexBuffer::Unlock() {
@@ -97,7 +108,7 @@ IndexBuffer::IndexBuffer(Device& device, UINT size, DWORD usage, D3DFORMAT forma
       pool_(pool) {}
 
 HRESULT IndexBuffer::Lock(UINT offset, UINT size, void** data, DWORD flags) {
-    return storage_.lock(offset, size, data, flags);
+    return lockUnlessFaulted(FaultCall::lockIndexBuffer, storage_, offset, size, data, flags);
 }
 
 HRESULT IndexBuffer::Unlock() {

@@ -3,6 +3,7 @@
 #include <win32_sdl.h>
 
 #include "diagnostics.h"
+#include "fault_injection.h"
 #include "textures.h"
 
 #include <algorithm>
@@ -212,6 +213,8 @@ HRESULT Device::GetDeviceCaps(D3DCAPS9* caps) {
     if (caps == nullptr)
         return D3DERR_INVALIDCALL;
     *caps = {};
+    if (const HRESULT fault = injectedFailure(FaultCall::getDeviceCaps); FAILED(fault))
+        return fault;
     caps->DeviceType = D3DDEVTYPE_HAL;
     caps->Caps2 = D3DCAPS2_CANAUTOGENMIPMAP;
     caps->PresentationIntervals = D3DPRESENT_INTERVAL_IMMEDIATE | D3DPRESENT_INTERVAL_ONE;

@@ -2,6 +2,7 @@
 
 #include "buffers.h"
 #include "device.h"
+#include "fault_injection.h"
 #include "textures.h"
 
 namespace d3d9port {
@@ -77,6 +78,8 @@ HRESULT Device::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage,
                               D3DPOOL pool, IDirect3DTexture9** texture, HANDLE*) {
     if (FAILED(nullOut(texture)))
         return D3DERR_INVALIDCALL;
+    if (const HRESULT fault = injectedFailure(FaultCall::createTexture); FAILED(fault))
+        return fault;
     std::unique_ptr<TextureStorage> storage;
     const HRESULT result =
         makeTextureStorage(*this, {GL_TEXTURE_2D, width, height, 1, levels, usage, format, pool}, storage);
@@ -91,6 +94,8 @@ HRESULT Device::CreateVolumeTexture(UINT width, UINT height, UINT depth, UINT le
                                     HANDLE*) {
     if (FAILED(nullOut(texture)))
         return D3DERR_INVALIDCALL;
+    if (const HRESULT fault = injectedFailure(FaultCall::createVolumeTexture); FAILED(fault))
+        return fault;
     if ((usage & D3DUSAGE_RENDERTARGET) != 0)
         return D3DERR_INVALIDCALL;
     std::unique_ptr<TextureStorage> storage;
@@ -106,6 +111,8 @@ HRESULT Device::CreateCubeTexture(UINT edgeLength, UINT levels, DWORD usage, D3D
                                   IDirect3DCubeTexture9** texture, HANDLE*) {
     if (FAILED(nullOut(texture)))
         return D3DERR_INVALIDCALL;
+    if (const HRESULT fault = injectedFailure(FaultCall::createCubeTexture); FAILED(fault))
+        return fault;
     std::unique_ptr<TextureStorage> storage;
     const HRESULT result = makeTextureStorage(
         *this, {GL_TEXTURE_CUBE_MAP, edgeLength, edgeLength, 1, levels, usage, format, pool}, storage);
@@ -119,6 +126,8 @@ HRESULT Device::CreateRenderTarget(UINT width, UINT height, D3DFORMAT format, D3
                                    DWORD, BOOL, IDirect3DSurface9** surface, HANDLE*) {
     if (FAILED(nullOut(surface)))
         return D3DERR_INVALIDCALL;
+    if (const HRESULT fault = injectedFailure(FaultCall::createRenderTarget); FAILED(fault))
+        return fault;
     const FormatInfo* info = findFormat(format);
     if (info == nullptr || !info->renderable)
         return D3DERR_INVALIDCALL;
@@ -151,6 +160,8 @@ HRESULT Device::CreateDepthStencilSurface(UINT width, UINT height, D3DFORMAT for
                                           IDirect3DSurface9** surface, HANDLE*) {
     if (FAILED(nullOut(surface)))
         return D3DERR_INVALIDCALL;
+    if (const HRESULT fault = injectedFailure(FaultCall::createDepthStencilSurface); FAILED(fault))
+        return fault;
     const FormatInfo* info = findFormat(format);
     if (info == nullptr || info->kind != FormatKind::Depth)
         return D3DERR_INVALIDCALL;
@@ -161,6 +172,8 @@ HRESULT Device::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL 
                                    IDirect3DVertexBuffer9** buffer, HANDLE*) {
     if (FAILED(nullOut(buffer)) || length == 0)
         return D3DERR_INVALIDCALL;
+    if (const HRESULT fault = injectedFailure(FaultCall::createVertexBuffer); FAILED(fault))
+        return fault;
     *buffer = new VertexBuffer(*this, length, usage, fvf, pool);
     return D3D_OK;
 }
@@ -169,6 +182,8 @@ HRESULT Device::CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3
                                   IDirect3DIndexBuffer9** buffer, HANDLE*) {
     if (FAILED(nullOut(buffer)) || length == 0 || (format != D3DFMT_INDEX16 && format != D3DFMT_INDEX32))
         return D3DERR_INVALIDCALL;
+    if (const HRESULT fault = injectedFailure(FaultCall::createIndexBuffer); FAILED(fault))
+        return fault;
     *buffer = new IndexBuffer(*this, length, usage, format, pool);
     return D3D_OK;
 }
@@ -177,6 +192,8 @@ HRESULT Device::CreateVertexDeclaration(const D3DVERTEXELEMENT9* elements,
                                         IDirect3DVertexDeclaration9** declaration) {
     if (FAILED(nullOut(declaration)) || elements == nullptr)
         return D3DERR_INVALIDCALL;
+    if (const HRESULT fault = injectedFailure(FaultCall::createVertexDeclaration); FAILED(fault))
+        return fault;
     HRESULT result = D3D_OK;
     *declaration = VertexDeclaration::create(*this, elements, &result);
     return result;

@@ -1,6 +1,7 @@
 // Render targets, the depth-stencil surface, clears and copies between surfaces.
 
 #include "device.h"
+#include "fault_injection.h"
 
 #include <algorithm>
 
@@ -56,6 +57,8 @@ HRESULT Device::GetRenderTarget(DWORD index, IDirect3DSurface9** surface) {
     if (surface == nullptr)
         return D3DERR_INVALIDCALL;
     *surface = nullptr;
+    if (const HRESULT fault = injectedFailure(FaultCall::getRenderTarget); FAILED(fault))
+        return fault;
     if (index >= colourTargetCount)
         return D3DERR_INVALIDCALL;
     if (targets_[index] == nullptr)
@@ -81,6 +84,9 @@ HRESULT Device::SetDepthStencilSurface(IDirect3DSurface9* surface) {
 HRESULT Device::GetDepthStencilSurface(IDirect3DSurface9** surface) {
     if (surface == nullptr)
         return D3DERR_INVALIDCALL;
+    *surface = nullptr;
+    if (const HRESULT fault = injectedFailure(FaultCall::getDepthStencilSurface); FAILED(fault))
+        return fault;
     *surface = depthStencil_;
     if (depthStencil_ == nullptr)
         return D3DERR_NOTFOUND;
@@ -93,6 +99,8 @@ HRESULT Device::GetBackBuffer(UINT swapChain, UINT backBuffer, D3DBACKBUFFER_TYP
     if (surface == nullptr)
         return D3DERR_INVALIDCALL;
     *surface = nullptr;
+    if (const HRESULT fault = injectedFailure(FaultCall::getBackBuffer); FAILED(fault))
+        return fault;
     if (swapChain != 0 || backBuffer >= std::max(1u, parameters_.BackBufferCount) ||
         type != D3DBACKBUFFER_TYPE_MONO)
         return D3DERR_INVALIDCALL;

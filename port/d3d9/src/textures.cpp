@@ -1,5 +1,7 @@
 #include "textures.h"
 
+#include "fault_injection.h"
+
 namespace d3d9port {
 
 namespace {
@@ -16,6 +18,10 @@ HRESULT lockLevel(TextureStorage& storage, UINT face, UINT level, D3DLOCKED_RECT
                   DWORD flags) {
     if (locked == nullptr || !validRect(rect))
         return D3DERR_INVALIDCALL;
+    if (const HRESULT fault = injectedFailure(FaultCall::lockTexture); FAILED(fault)) {
+        *locked = {};
+        return fault;
+    }
     const D3DBOX box = rect != nullptr ? rectBox(*rect) : D3DBOX{};
     return storage.lock(face, level, rect != nullptr ? &box : nullptr, flags, &locked->pBits, &locked->Pitch,
                         nullptr);
@@ -64,6 +70,8 @@ HRESULT Texture2D::GetSurfaceLevel(UINT level, IDirect3DSurface9** surface) {
     if (surface == nullptr)
         return D3DERR_INVALIDCALL;
     *surface = nullptr;
+    if (const HRESULT fault = injectedFailure(FaultCall::getSurfaceLevel); FAILED(fault))
+        return fault;
     if (!validLevel(level))
         return D3DERR_INVALIDCALL;
     return handOut(surfaces_, level, *this, *storage_, device(), 0, level, usage_, pool_, surface);
@@ -93,6 +101,8 @@ HRESULT CubeTexture::GetCubeMapSurface(D3DCUBEMAP_FACES face, UINT level, IDirec
     if (surface == nullptr)
         return D3DERR_INVALIDCALL;
     *surface = nullptr;
+    if (const HRESULT fault = injectedFailure(FaultCall::getCubeMapSurface); FAILED(fault))
+        return fault;
     if (face > D3DCUBEMAP_FACE_NEGATIVE_Z || !validLevel(level))
         return D3DERR_INVALIDCALL;
     return handOut(surfaces_, face * storage_->shape().levels + level, *this, *storage_, device(), face,
@@ -132,6 +142,10 @@ HRESULT VolumeTexture::GetLevelDesc(UINT level, D3DVOLUME_DESC* desc) {
 HRESULT VolumeTexture::LockBox(UINT level, D3DLOCKED_BOX* locked, const D3DBOX* box, DWORD flags) {
     if (locked == nullptr || !validLevel(level))
         return D3DERR_INVALIDCALL;
+    if (const HRESULT fault = injectedFailure(FaultCall::lockTexture); FAILED(fault)) {
+        *locked = {};
+        return fault;
+    }
     return storage_->lock(0, level, box, flags, &locked->pBits, &locked->RowPitch, &locked->SlicePitch);
 }
 
