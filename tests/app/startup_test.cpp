@@ -4,6 +4,7 @@
 #include "app/demo_app.h"
 #include "app/setup_dialog.h"
 #include "app/window_procedure.h"
+#include "tests/support/fresh_process.h"
 
 #include <d3d9_readback.h>
 
@@ -20,6 +21,8 @@ constexpr int ringCentreX = 640;
 constexpr int ringCentreY = 512;          // the 720-row picture starts at row 152
 constexpr float ringMiddleRadius = 68.8f; // between the inner (64) and outer (73.6) edges
 
+// Every test reads the state of a first start-up (its steps, the random sequence's first draws), so
+// each runs its start-up in a fresh process; SetUp, which runs in both, only makes the window.
 class Startup : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -66,44 +69,50 @@ protected:
 } // namespace
 
 TEST_F(Startup, InitSucceedsAndDrawsOneStepPerUnitOfWork) {
-    ASSERT_EQ(app->init(choices), 0) << "last error: "
-                                     << std::string(app->lastErrorText().begin(), app->lastErrorText().end());
-    EXPECT_TRUE(app->lastErrorText().empty());
-    // The start-up's own work: noise textures 9, picture and half-size targets 6, depth-stencil 1,
-    // radial targets 2, bloom targets 12 and the bloom 1, music 1, one per effect created (4), the post
-    // effects 2. The six parts' documents add one step per geometry (101) and animation (52), and the
-    // effects and textures the parts load first add 26.
-    EXPECT_EQ(app->loadingStepsDrawn(), 38u + 101u + 52u + 26u);
+    inFreshProcess([&] {
+        ASSERT_EQ(app->init(choices), 0)
+            << "last error: " << std::string(app->lastErrorText().begin(), app->lastErrorText().end());
+        EXPECT_TRUE(app->lastErrorText().empty());
+        // The start-up's own work: noise textures 9, picture and half-size targets 6, depth-stencil 1,
+        // radial targets 2, bloom targets 12 and the bloom 1, music 1, one per effect created (4), the post
+        // effects 2. The six parts' documents add one step per geometry (101) and animation (52), and the
+        // effects and textures the parts load first add 26.
+        EXPECT_EQ(app->loadingStepsDrawn(), 38u + 101u + 52u + 26u);
+    });
 }
 
 TEST_F(Startup, TheRingClosesClockwiseFromTheTopAndFadesInItsLastQuarter) {
-    ASSERT_EQ(app->init(choices), 0);
-    // The start-up draws 217 steps, 216 segments: clockwise from the top to about 285 degrees, already
-    // fading (value 4 (1 − 216/273) ≈ 0.84).
-    const std::vector<std::uint8_t> started = stepTo(0);
-    for (float degrees : {10.0f, 80.0f, 180.0f, 270.0f})
-        EXPECT_GT(ringAt(started, degrees), 180) << degrees;
-    EXPECT_LT(ringAt(started, 300.0f), 5) << "not reached yet";
-    EXPECT_LT(ringAt(started, 350.0f), 5) << "anticlockwise of the top is still empty";
+    inFreshProcess([&] {
+        ASSERT_EQ(app->init(choices), 0);
+        // The start-up draws 217 steps, 216 segments: clockwise from the top to about 285 degrees, already
+        // fading (value 4 (1 − 216/273) ≈ 0.84).
+        const std::vector<std::uint8_t> started = stepTo(0);
+        for (float degrees : {10.0f, 80.0f, 180.0f, 270.0f})
+            EXPECT_GT(ringAt(started, degrees), 180) << degrees;
+        EXPECT_LT(ringAt(started, 300.0f), 5) << "not reached yet";
+        EXPECT_LT(ringAt(started, 350.0f), 5) << "anticlockwise of the top is still empty";
 
-    const std::vector<std::uint8_t> fading = stepTo(240); // value 4 (1 − 239/273) ≈ 0.50
-    EXPECT_NEAR(ringAt(fading, 90.0f), 127, 12);
-    EXPECT_GT(ringAt(fading, 300.0f), 100);
+        const std::vector<std::uint8_t> fading = stepTo(240); // value 4 (1 − 239/273) ≈ 0.50
+        EXPECT_NEAR(ringAt(fading, 90.0f), 127, 12);
+        EXPECT_GT(ringAt(fading, 300.0f), 100);
 
-    const std::vector<std::uint8_t> done = stepTo(280);
-    EXPECT_LT(ringAt(done, 90.0f), 3) << "complete and black from step 273 on";
+        const std::vector<std::uint8_t> done = stepTo(280);
+        EXPECT_LT(ringAt(done, 90.0f), 3) << "complete and black from step 273 on";
+    });
 }
 
 TEST_F(Startup, BarsOutsideThePictureStayBlackAndTheRingEdgesAreDark) {
-    ASSERT_EQ(app->init(choices), 0);
-    const std::vector<std::uint8_t> pixels = stepTo(150);
-    auto red = [&](int x, int y) { return pixels[(static_cast<std::size_t>(y) * modeWidth + x) * 4]; };
-    for (int y : {0, 100, 151, 872, 1000})
-        for (int x : {0, 640, 1279})
-            EXPECT_EQ(red(x, y), 0) << x << "," << y;
-    EXPECT_GT(red(ringCentreX + 69, ringCentreY), 200) << "centre line at 3 o'clock";
-    EXPECT_LT(red(ringCentreX + 64, ringCentreY), 40) << "inner edge";
-    EXPECT_LT(red(ringCentreX + 73, ringCentreY), 60) << "outer edge";
+    inFreshProcess([&] {
+        ASSERT_EQ(app->init(choices), 0);
+        const std::vector<std::uint8_t> pixels = stepTo(150);
+        auto red = [&](int x, int y) { return pixels[(static_cast<std::size_t>(y) * modeWidth + x) * 4]; };
+        for (int y : {0, 100, 151, 872, 1000})
+            for (int x : {0, 640, 1279})
+                EXPECT_EQ(red(x, y), 0) << x << "," << y;
+        EXPECT_GT(red(ringCentreX + 69, ringCentreY), 200) << "centre line at 3 o'clock";
+        EXPECT_LT(red(ringCentreX + 64, ringCentreY), 40) << "inner edge";
+        EXPECT_LT(red(ringCentreX + 73, ringCentreY), 60) << "outer edge";
+    });
 }
 
 TEST(LoadingRing, ValueAndTriangleCountPerStep) {
@@ -134,24 +143,26 @@ std::vector<std::uint8_t> levelZero(IDirect3DTexture9* texture) {
 // Nothing draws from the shared sequence before the noise: its texels are the generator's first
 // outputs mod 255, one per grey texel in row order, then four per colour texel (red, green, blue, alpha).
 TEST_F(Startup, NoiseTexturesHoldTheSequenceInTheirFillingOrder) {
-    ASSERT_EQ(app->init(choices), 0);
-    std::mt19937 reference;
-    std::vector<std::uint32_t> draws(1024 * 1024 + 128 * 128 * 4);
-    for (std::uint32_t& draw : draws)
-        draw = static_cast<std::uint32_t>(reference()) % 255;
-    const std::vector<std::uint8_t> grey = levelZero(app->greyNoiseTexture());
-    ASSERT_EQ(grey.size(), 1024u * 1024u * 4u);
-    for (const std::size_t texel : {std::size_t(0), std::size_t(1), std::size_t(1024), std::size_t(777777),
-                                    std::size_t(1024 * 1024 - 1)}) {
-        EXPECT_EQ(grey[texel * 4], draws[texel]) << texel;
-        EXPECT_EQ(grey[texel * 4 + 2], draws[texel]) << texel;
-    }
-    const std::vector<std::uint8_t> colour = levelZero(app->randomNoiseTexture());
-    ASSERT_EQ(colour.size(), 128u * 128u * 4u);
-    for (const std::size_t texel : {std::size_t(0), std::size_t(129), std::size_t(128 * 128 - 1)}) {
-        const std::size_t first = 1024 * 1024 + texel * 4;
-        EXPECT_EQ(colour[texel * 4 + 0], draws[first + 0]) << "red of " << texel;
-        EXPECT_EQ(colour[texel * 4 + 1], draws[first + 1]) << "green of " << texel;
-        EXPECT_EQ(colour[texel * 4 + 2], draws[first + 2]) << "blue of " << texel;
-    }
+    inFreshProcess([&] {
+        ASSERT_EQ(app->init(choices), 0);
+        std::mt19937 reference;
+        std::vector<std::uint32_t> draws(1024 * 1024 + 128 * 128 * 4);
+        for (std::uint32_t& draw : draws)
+            draw = static_cast<std::uint32_t>(reference()) % 255;
+        const std::vector<std::uint8_t> grey = levelZero(app->greyNoiseTexture());
+        ASSERT_EQ(grey.size(), 1024u * 1024u * 4u);
+        for (const std::size_t texel : {std::size_t(0), std::size_t(1), std::size_t(1024),
+                                        std::size_t(777777), std::size_t(1024 * 1024 - 1)}) {
+            EXPECT_EQ(grey[texel * 4], draws[texel]) << texel;
+            EXPECT_EQ(grey[texel * 4 + 2], draws[texel]) << texel;
+        }
+        const std::vector<std::uint8_t> colour = levelZero(app->randomNoiseTexture());
+        ASSERT_EQ(colour.size(), 128u * 128u * 4u);
+        for (const std::size_t texel : {std::size_t(0), std::size_t(129), std::size_t(128 * 128 - 1)}) {
+            const std::size_t first = 1024 * 1024 + texel * 4;
+            EXPECT_EQ(colour[texel * 4 + 0], draws[first + 0]) << "red of " << texel;
+            EXPECT_EQ(colour[texel * 4 + 1], draws[first + 1]) << "green of " << texel;
+            EXPECT_EQ(colour[texel * 4 + 2], draws[first + 2]) << "blue of " << texel;
+        }
+    });
 }

@@ -29,6 +29,11 @@ StartedApp::~StartedApp() {
     delete app;
 }
 
+StartedApp& sharedApp() {
+    static StartedApp* const started = new StartedApp;
+    return *started;
+}
+
 StartedApp* benchmarkApp() {
     static StartedApp* started = [] {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
