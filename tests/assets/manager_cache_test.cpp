@@ -1,4 +1,5 @@
 #include "started_app.h"
+#include "tests/support/fresh_process.h"
 
 #include "assets/resource_manager.h"
 #include "assets/shader_manager.h"
@@ -10,6 +11,8 @@ using VAREVOZAZ::ShaderManager;
 
 namespace {
 
+// The tests share one start-up; those that count what is made at a first load run in a fresh process,
+// where nothing but the start-up has used the caches.
 class ManagerCache : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(started.initCode, 0); }
@@ -20,21 +23,24 @@ protected:
             << std::wstring(name).size();
         return made;
     }
-    StartedApp started;
+    StartedApp& started = sharedApp();
 };
 
 } // namespace
 
 TEST_F(ManagerCache, ATextureIsMadeOnceAndStepsTheRingOnce) {
-    const std::uint32_t before = steps();
-    IDirect3DBaseTexture9* first = texture(L"sprite.png", true);
-    ASSERT_NE(first, nullptr);
-    EXPECT_EQ(steps(), before + 1);
-    EXPECT_EQ(texture(L"sprite.png", true), first);
-    EXPECT_EQ(steps(), before + 1) << "a cache hit draws no step";
-    IDirect3DBaseTexture9* upper = texture(L"SPRITE.PNG", true);
-    EXPECT_NE(upper, first) << "the archive finds the member whatever the case; the cache compares exactly";
-    EXPECT_EQ(steps(), before + 2);
+    inFreshProcess([&] {
+        const std::uint32_t before = steps();
+        IDirect3DBaseTexture9* first = texture(L"sprite.png", true);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(steps(), before + 1);
+        EXPECT_EQ(texture(L"sprite.png", true), first);
+        EXPECT_EQ(steps(), before + 1) << "a cache hit draws no step";
+        IDirect3DBaseTexture9* upper = texture(L"SPRITE.PNG", true);
+        EXPECT_NE(upper, first)
+            << "the archive finds the member whatever the case; the cache compares exactly";
+        EXPECT_EQ(steps(), before + 2);
+    });
 }
 
 TEST_F(ManagerCache, TheKindComesFromTheCaseSensitiveSuffix) {
@@ -54,24 +60,26 @@ TEST_F(ManagerCache, TheKindComesFromTheCaseSensitiveSuffix) {
 }
 
 TEST_F(ManagerCache, EffectIdsAreDenseInFirstLoadOrderAndFailuresTakeNone) {
-    ShaderManager* shaders = ShaderManager::instance();
-    const std::uint32_t before = steps();
-    // The start-up took ids 0 to 4: "clear_fx", the bloom's effect and the three post effects.
-    EXPECT_EQ(shaders->load(L"plain.fx"), 5);
-    EXPECT_EQ(shaders->load(L"second.fx"), 6);
-    EXPECT_EQ(shaders->load(L"plain.fx"), 5);
-    EXPECT_EQ(shaders->load(L"missing.fx"), -1);
-    EXPECT_EQ(shaders->load(L"broken.fx"), -1);
-    EXPECT_EQ(shaders->load(L"third.fx"), 7);
-    EXPECT_EQ(shaders->load(L"clear_fx"), 0);
-    EXPECT_EQ(shaders->load(L"BrightPass_fx"), 2);
-    EXPECT_EQ(steps(), before + 3) << "one step per effect compiled";
-    ID3DXEffect* effect = nullptr;
-    int index = -1;
-    EXPECT_EQ(ResourceManager::instance()->loadEffect(L"second.fx", &effect, &index),
-              ResourceManager::effectCached);
-    EXPECT_EQ(index, 6);
-    EXPECT_EQ(effect, shaders->getEffect(6));
+    inFreshProcess([&] {
+        ShaderManager* shaders = ShaderManager::instance();
+        const std::uint32_t before = steps();
+        // The start-up took ids 0 to 4: "clear_fx", the bloom's effect and the three post effects.
+        EXPECT_EQ(shaders->load(L"plain.fx"), 5);
+        EXPECT_EQ(shaders->load(L"second.fx"), 6);
+        EXPECT_EQ(shaders->load(L"plain.fx"), 5);
+        EXPECT_EQ(shaders->load(L"missing.fx"), -1);
+        EXPECT_EQ(shaders->load(L"broken.fx"), -1);
+        EXPECT_EQ(shaders->load(L"third.fx"), 7);
+        EXPECT_EQ(shaders->load(L"clear_fx"), 0);
+        EXPECT_EQ(shaders->load(L"BrightPass_fx"), 2);
+        EXPECT_EQ(steps(), before + 3) << "one step per effect compiled";
+        ID3DXEffect* effect = nullptr;
+        int index = -1;
+        EXPECT_EQ(ResourceManager::instance()->loadEffect(L"second.fx", &effect, &index),
+                  ResourceManager::effectCached);
+        EXPECT_EQ(index, 6);
+        EXPECT_EQ(effect, shaders->getEffect(6));
+    });
 }
 
 TEST_F(ManagerCache, BeginTechniqueReportsThePassCount) {
