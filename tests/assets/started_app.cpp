@@ -38,10 +38,10 @@ StartedApp* benchmarkApp() {
     static StartedApp* started = [] {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        auto* made = new StartedApp;
-        if (made->initCode != 0)
+        StartedApp& shared = sharedApp();
+        if (shared.initCode != 0)
             std::abort();
-        return made;
+        return &shared;
     }();
     return started;
 }
