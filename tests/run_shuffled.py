@@ -38,7 +38,7 @@ def run_whole(program, environment, folder, seed):
     command = [program, "--gtest_shuffle", f"--gtest_random_seed={seed}", "--gtest_brief=1"]
     result = subprocess.run(command, cwd=folder, env={**os.environ, **environment},
                             capture_output=True, text=True, errors="replace")
-    failed = re.findall(r"^\[  FAILED  \] (\S+\.\S+)", result.stdout, re.MULTILINE)
+    failed = re.findall(r"^\[  FAILED  \] ([^\s,]+\.[^\s,]+)", result.stdout, re.MULTILINE)
     return command, result.returncode, sorted(set(failed)), result.stdout[-4000:] + result.stderr[-2000:]
 
 
