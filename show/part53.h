@@ -30,6 +30,10 @@ public:
     void update(FrameContext& context) override;
     void render(FrameContext& context) override;
 
+    // The two documents, where the script's values can be read back.
+    nsDedoZudazu::nsColladaLoader::CLScene& mainScene() { return sceneA; }
+    nsDedoZudazu::nsColladaLoader::CLScene& lightScene() { return sceneB; }
+
 private:
     using ParamNode = nsDedoZudazu::nsColladaParser::CPParameterNode;
 

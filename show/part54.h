@@ -31,6 +31,10 @@ public:
     void update(FrameContext& context) override;
     void render(FrameContext& context) override;
 
+    // The two documents, where the script's values can be read back.
+    nsDedoZudazu::nsColladaLoader::CLScene& hallScene() { return sceneA; }
+    nsDedoZudazu::nsColladaLoader::CLScene& paintScene() { return sceneB; }
+
 private:
     // The material parameters the script writes; any may be absent.
     using FloatParam = nsDedoZudazu::nsColladaParser::CPParameterFloat;

@@ -2,6 +2,7 @@
 // frame of the fully faded-in picture with a test pattern standing in for the parts.
 
 #include "tests/assets/started_app.h"
+#include "tests/support/fresh_process.h"
 
 #include "show/timeline.h"
 
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -48,13 +50,22 @@ private:
     }
 };
 
+// Each test starts the show from its first frame, on an application and device of its own: it runs
+// in a fresh process (the managers keep the first device of a process).
 class Frames : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_EQ(started.initCode, 0); }
+    template <class Body>
+    void onFreshApp(Body body) {
+        inFreshProcess([&] {
+            started = std::make_unique<StartedApp>();
+            ASSERT_EQ(started->initCode, 0);
+            body();
+        });
+    }
 
     std::vector<std::uint8_t> backBuffer() {
         std::vector<std::uint8_t> pixels;
-        EXPECT_EQ(d3d9port::readSurfaceRgba8(started.app->backBufferSurface(), pixels), D3D_OK);
+        EXPECT_EQ(d3d9port::readSurfaceRgba8(started->app->backBufferSurface(), pixels), D3D_OK);
         return pixels;
     }
 
@@ -77,50 +88,54 @@ protected:
         EXPECT_EQ(lit, 0) << "pixels lit outside the picture rectangle";
     }
 
-    StartedApp started;
+    std::unique_ptr<StartedApp> started;
 };
 
 } // namespace
 
 TEST_F(Frames, TheFirstFrameStartsTheShowAtBeatFourFadedOut) {
-    ASSERT_EQ(started.app->renderFrame(), D3D_OK);
-    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-    EXPECT_EQ(started.app->framesRendered(), 1u);
-    EXPECT_GE(started.app->currentFrame().beats, 4.0f);
-    EXPECT_LT(started.app->currentFrame().beats, 4.5f);
-    EXPECT_FALSE(started.app->quitRequested());
-    EXPECT_TRUE(started.app->lastErrorText().empty());
-    const std::vector<std::uint8_t> pixels = backBuffer();
-    expectBarsBlack(pixels);
-    int brightest = 0;
-    for (int y = 0; y < 720; y += 7)
-        for (int x = 0; x < screenWidth; x += 7)
-            brightest = std::max(brightest, pictureAt(pixels, x, y));
-    EXPECT_EQ(brightest, 0) << "before beat 8 the global amplitude is 0";
+    onFreshApp([&] {
+        ASSERT_EQ(started->app->renderFrame(), D3D_OK);
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        EXPECT_EQ(started->app->framesRendered(), 1u);
+        EXPECT_GE(started->app->currentFrame().beats, 4.0f);
+        EXPECT_LT(started->app->currentFrame().beats, 4.5f);
+        EXPECT_FALSE(started->app->quitRequested());
+        EXPECT_TRUE(started->app->lastErrorText().empty());
+        const std::vector<std::uint8_t> pixels = backBuffer();
+        expectBarsBlack(pixels);
+        int brightest = 0;
+        for (int y = 0; y < 720; y += 7)
+            for (int x = 0; x < screenWidth; x += 7)
+                brightest = std::max(brightest, pictureAt(pixels, x, y));
+        EXPECT_EQ(brightest, 0) << "before beat 8 the global amplitude is 0";
+    });
 }
 
 // Runs the show's clock for real until the fade-in is complete (beat 16, about 5.6 s).
 TEST_F(Frames, TheFadedInCompositeShowsTheSceneWithBloomAndGlowInsideThePicture) {
-    bool added = false;
-    auto* pattern = new TestPattern();
-    started.app->showTimeline()->clear(); // the pattern alone, not beside the show's parts
-    started.app->showTimeline()->add(pattern, added);
-    pattern->addSpan(0.0f, 1000.0f);
-    while (started.app->framesRendered() == 0 || started.app->currentFrame().beats < 16.5f)
-        ASSERT_EQ(started.app->renderFrame(), D3D_OK);
-    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-    const std::vector<std::uint8_t> pixels = backBuffer();
-    expectBarsBlack(pixels);
-    const int background = pictureAt(pixels, 100, 650);
-    const int block = pictureAt(pixels, 400, 350);
-    const int bar = pictureAt(pixels, 900, 360);
-    EXPECT_GT(background, 10);
-    EXPECT_GT(block, background + 60) << "the orange block";
-    EXPECT_GT(bar, 230) << "the white bar";
-    const int besideBar = pictureAt(pixels, 900, 400);
-    const int farFromBar = pictureAt(pixels, 900, 470);
-    EXPECT_GT(besideBar, farFromBar + 8) << "bloom and glow spread around the bar";
-    // Depth of field: the near block keeps its edge, the background square's edge is softened.
-    EXPECT_GT(pictureAt(pixels, 203, 350) * 100, block * 85);
-    EXPECT_LT(pictureAt(pixels, 903, 550) * 100, pictureAt(pixels, 950, 550) * 90);
+    onFreshApp([&] {
+        bool added = false;
+        auto* pattern = new TestPattern();
+        started->app->showTimeline()->clear(); // the pattern alone, not beside the show's parts
+        started->app->showTimeline()->add(pattern, added);
+        pattern->addSpan(0.0f, 1000.0f);
+        while (started->app->framesRendered() == 0 || started->app->currentFrame().beats < 16.5f)
+            ASSERT_EQ(started->app->renderFrame(), D3D_OK);
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        const std::vector<std::uint8_t> pixels = backBuffer();
+        expectBarsBlack(pixels);
+        const int background = pictureAt(pixels, 100, 650);
+        const int block = pictureAt(pixels, 400, 350);
+        const int bar = pictureAt(pixels, 900, 360);
+        EXPECT_GT(background, 10);
+        EXPECT_GT(block, background + 60) << "the orange block";
+        EXPECT_GT(bar, 230) << "the white bar";
+        const int besideBar = pictureAt(pixels, 900, 400);
+        const int farFromBar = pictureAt(pixels, 900, 470);
+        EXPECT_GT(besideBar, farFromBar + 8) << "bloom and glow spread around the bar";
+        // Depth of field: the near block keeps its edge, the background square's edge is softened.
+        EXPECT_GT(pictureAt(pixels, 203, 350) * 100, block * 85);
+        EXPECT_LT(pictureAt(pixels, 903, 550) * 100, pictureAt(pixels, 950, 550) * 90);
+    });
 }

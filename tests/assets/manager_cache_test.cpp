@@ -1,4 +1,5 @@
 #include "started_app.h"
+#include "tests/support/fresh_process.h"
 
 #include "assets/resource_manager.h"
 #include "assets/shader_manager.h"
@@ -16,6 +17,8 @@ using VAREVOZAZ::ShaderManager;
 
 namespace {
 
+// The tests share one start-up; those that count what is made at a first load run in a fresh process,
+// where nothing but the start-up has used the caches.
 class ManagerCache : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(started.initCode, 0); }
@@ -26,21 +29,24 @@ protected:
             << std::wstring(name).size();
         return made;
     }
-    StartedApp started;
+    StartedApp& started = sharedApp();
 };
 
 } // namespace
 
 TEST_F(ManagerCache, ATextureIsMadeOnceAndStepsTheRingOnce) {
-    const std::uint32_t before = steps();
-    IDirect3DBaseTexture9* first = texture(L"sprite.png", true);
-    ASSERT_NE(first, nullptr);
-    EXPECT_EQ(steps(), before + 1);
-    EXPECT_EQ(texture(L"sprite.png", true), first);
-    EXPECT_EQ(steps(), before + 1) << "a cache hit draws no step";
-    IDirect3DBaseTexture9* upper = texture(L"SPRITE.PNG", true);
-    EXPECT_NE(upper, first) << "the archive finds the member whatever the case; the cache compares exactly";
-    EXPECT_EQ(steps(), before + 2);
+    inFreshProcess([&] {
+        const std::uint32_t before = steps();
+        IDirect3DBaseTexture9* first = texture(L"sprite.png", true);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(steps(), before + 1);
+        EXPECT_EQ(texture(L"sprite.png", true), first);
+        EXPECT_EQ(steps(), before + 1) << "a cache hit draws no step";
+        IDirect3DBaseTexture9* upper = texture(L"SPRITE.PNG", true);
+        EXPECT_NE(upper, first)
+            << "the archive finds the member whatever the case; the cache compares exactly";
+        EXPECT_EQ(steps(), before + 2);
+    });
 }
 
 TEST_F(ManagerCache, TheKindComesFromTheCaseSensitiveSuffix) {

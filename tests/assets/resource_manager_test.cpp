@@ -1,5 +1,6 @@
 #include "app/demo_app.h"
 #include "assets/resource_manager.h"
+#include "tests/support/fresh_process.h"
 
 #include <gtest/gtest.h>
 
@@ -28,15 +29,32 @@ ResourceManager* manager() {
     return ResourceManager::instance();
 }
 
+// One object with one archive: what a use leaves in it (the reader's position after a member was
+// read) is what the next use finds, never a fresh copy.
 TEST(ResourceManager, IsOneObject) {
-    EXPECT_EQ(manager(), ResourceManager::instance());
+    ResourceManager* first = manager();
+    IStream* stream = first->openStream(L"intro9.dae");
+    ASSERT_NE(stream, nullptr);
+    stream->Release();
+    const ArchiveBuffer& archive = first->archiveBuffer();
+    ASSERT_GT(archive.position, 0u) << "reading a member moves the archive's reader";
+    const ArchiveBuffer before = archive;
+    ResourceManager* again = ResourceManager::instance();
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(again->archiveBuffer().data, before.data);
+    EXPECT_EQ(again->archiveBuffer().position, before.position);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(again->archiveBuffer().data), 7), "zOr-ZiP")
+        << "unscrambled once, not again";
 }
 
+// The state the start-up leaves, before anything reads from the archive.
 TEST(ResourceManager, ArchiveIsUnscrambledAtStartUp) {
-    const ArchiveBuffer& archive = manager()->archiveBuffer();
-    ASSERT_GT(archive.size, 7u);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(archive.data), 7), "zOr-ZiP");
-    EXPECT_EQ(archive.position, 0u);
+    inFreshProcess([] {
+        const ArchiveBuffer& archive = manager()->archiveBuffer();
+        ASSERT_GT(archive.size, 7u);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(archive.data), 7), "zOr-ZiP");
+        EXPECT_EQ(archive.position, 0u);
+    });
 }
 
 TEST(ResourceManager, OpensMembersAsStreams) {

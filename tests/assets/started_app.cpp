@@ -31,14 +31,19 @@ StartedApp::~StartedApp() {
     delete app;
 }
 
+StartedApp& sharedApp() {
+    static StartedApp* const started = new StartedApp;
+    return *started;
+}
+
 StartedApp* benchmarkApp() {
     static StartedApp* started = [] {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        auto* made = new StartedApp;
-        if (made->initCode != 0)
+        StartedApp& shared = sharedApp();
+        if (shared.initCode != 0)
             std::abort();
-        return made;
+        return &shared;
     }();
     return started;
 }

@@ -82,7 +82,7 @@ protected:
                                   (255.0 * static_cast<double>(sceneRed)));
     }
 
-    StartedApp started;
+    StartedApp& started = sharedApp();
     IDirect3DDevice9* device = nullptr;
     FrameContext frame;
     int width = 0;
@@ -226,6 +226,12 @@ TEST_F(Occlusion, ShadesAlikeWhateverUnitTheDepthIsIn) {
     const std::vector<std::uint8_t> inWorldUnits = shade(pass, 1.0f);
     const std::vector<std::uint8_t> inDepthRanges = shade(pass, 1.0f / (zFar - zNear));
     ASSERT_EQ(inWorldUnits.size(), inDepthRanges.size());
+    // Both are the shaded scene, not two blank pictures: the open wall keeps its colour and the crease
+    // is darkened in each.
+    for (const std::vector<std::uint8_t>* picture : {&inWorldUnits, &inDepthRanges}) {
+        EXPECT_GT(meanRed(*picture, Area{"open wall", 700, 130, 1250, 290}), 0.985f);
+        EXPECT_LT(meanRed(*picture, Area{"crease of floor and wall", 100, 496, 600, 514}), 0.8f);
+    }
     std::size_t differing = 0;
     for (std::size_t i = 0; i < inWorldUnits.size(); ++i)
         differing += std::abs(inWorldUnits[i] - inDepthRanges[i]) > 2;

@@ -28,7 +28,7 @@ protected:
         ASSERT_TRUE(bloom.init(device, width, height));
     }
 
-    StartedApp started;
+    StartedApp& started = sharedApp();
     IDirect3DDevice9* device = nullptr;
     BlurUtils bloom;
 };

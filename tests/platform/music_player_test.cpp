@@ -1,4 +1,5 @@
 #include "platform/music_player.h"
+#include "tests/support/fresh_process.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,9 @@
 
 namespace {
 
-// Runs a test in a fresh working directory, holding "vostra.mp3" or not.
+// Runs a test in a fresh working directory, holding "vostra.mp3" or not, and in a fresh process: the
+// audio library is initialised once per process, so only the first init of a process reaches the
+// soundtrack.
 class MusicPlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -30,22 +33,26 @@ protected:
 } // namespace
 
 TEST_F(MusicPlayerTest, NoSoundtrackInTheWorkingDirectoryFails) {
-    MusicPlayer player;
-    EXPECT_EQ(player.init(nullptr), 1);
-    player.free();
+    inFreshProcess([&] {
+        MusicPlayer player;
+        EXPECT_EQ(player.init(nullptr), 1);
+        player.free();
+    });
 }
 
 TEST_F(MusicPlayerTest, SeekToTheStartBeatThenThePositionFollowsPlayback) {
-    std::filesystem::copy_file(TONE_FIXTURE, folder / "vostra.mp3");
-    MusicPlayer player;
-    ASSERT_EQ(player.init(nullptr), 0);
-    player.play();
-    player.seek(1.875f);
-    const float start = player.position();
-    EXPECT_NEAR(start, 1.875f, 0.1f);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const float later = player.position();
-    EXPECT_GT(later, start + 0.15f);
-    EXPECT_LT(later, start + 0.6f);
-    player.free();
+    inFreshProcess([&] {
+        std::filesystem::copy_file(TONE_FIXTURE, folder / "vostra.mp3");
+        MusicPlayer player;
+        ASSERT_EQ(player.init(nullptr), 0);
+        player.play();
+        player.seek(1.875f);
+        const float start = player.position();
+        EXPECT_NEAR(start, 1.875f, 0.1f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const float later = player.position();
+        EXPECT_GT(later, start + 0.15f);
+        EXPECT_LT(later, start + 0.6f);
+        player.free();
+    });
 }

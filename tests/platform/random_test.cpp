@@ -1,5 +1,6 @@
 #include "platform/random.h"
 #include "platform/random_table.h"
+#include "tests/support/fresh_process.h"
 
 #include <gtest/gtest.h>
 
@@ -7,14 +8,14 @@
 
 using namespace VAREVOZAZ;
 
-// Each test runs in a fresh process (one CTest entry per test), so the shared sequence starts anew.
+// The tests that read the sequence from its start run in a fresh process, where nothing has drawn from it.
 
 TEST(Random, FirstOutputIsTheReferenceOne) {
-    EXPECT_EQ(randomUInt(), 3499211612u);
+    inFreshProcess([] { EXPECT_EQ(randomUInt(), 3499211612u); });
 }
 
 TEST(Random, FirstUnitValueIsTheReference53BitOne) {
-    EXPECT_DOUBLE_EQ(randomUnit(), 0.8147236863931789);
+    inFreshProcess([] { EXPECT_DOUBLE_EQ(randomUnit(), 0.8147236863931789); });
 }
 
 TEST(Random, SignedReachesBothEndsExactly) {
@@ -24,14 +25,16 @@ TEST(Random, SignedReachesBothEndsExactly) {
 }
 
 TEST(Random, OneSharedSequenceAcrossTheThreeForms) {
-    std::mt19937 reference;
-    reference.discard(1);
-    randomUInt();
-    const std::uint32_t second = static_cast<std::uint32_t>(reference());
-    EXPECT_EQ(randomSigned(), signedFromUInt(second));
-    reference.discard(2);
-    randomUnit();
-    EXPECT_EQ(randomUInt(), static_cast<std::uint32_t>(reference()));
+    inFreshProcess([] {
+        std::mt19937 reference;
+        reference.discard(1);
+        randomUInt();
+        const std::uint32_t second = static_cast<std::uint32_t>(reference());
+        EXPECT_EQ(randomSigned(), signedFromUInt(second));
+        reference.discard(2);
+        randomUnit();
+        EXPECT_EQ(randomUInt(), static_cast<std::uint32_t>(reference()));
+    });
 }
 
 TEST(RandomTable, QuotedEndsAndEveryValueInsideTheUnitInterval) {

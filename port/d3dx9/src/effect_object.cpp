@@ -1,6 +1,7 @@
 #include "effect_object.h"
 
 #include <d3d9_gl.h>
+#include <d3dx9_trace.h>
 
 #include <algorithm>
 #include <cstring>
@@ -20,6 +21,33 @@ int indexInBlock(const char* first, std::size_t count, D3DXHANDLE handle) {
 }
 
 } // namespace
+
+void Effect::trace(EffectEvent::Kind kind, int parameter, IDirect3DBaseTexture9* texture, UINT pass) {
+    if (!EffectTrace::recording())
+        return;
+    EffectEvent event{};
+    event.kind = kind;
+    event.effect = this;
+    if (current_ >= 0)
+        event.technique = techniques_[current_].name;
+    event.texture = texture;
+    event.pass = pass;
+    if (parameter >= 0) {
+        event.parameter = parameters_.declaration(parameter).name;
+        if (kind == EffectEvent::valueSet) {
+            const ParameterDecl& declaration = parameters_.declaration(parameter);
+            event.values.resize(std::size_t{std::max(declaration.elements, 1u)} * declaration.rows *
+                                declaration.columns);
+            parameters_.getFloats(parameter, event.values.data(), event.values.size());
+        }
+    }
+    if (kind == EffectEvent::passBegun || kind == EffectEvent::changesCommitted) {
+        device_->GetRenderTarget(0, &event.target);
+        if (event.target != nullptr)
+            event.target->Release();
+    }
+    EffectTrace::record(std::move(event));
+}
 
 Effect::Effect(IDirect3DDevice9* device, std::vector<ParameterDecl> parameters)
     : device_(device), parameters_(std::move(parameters)) {
@@ -172,6 +200,7 @@ HRESULT Effect::BeginPass(UINT index) {
     d3d9port::setProgram(device_, pass.objects.program());
     commit(pass);
     activePass_ = static_cast<int>(index);
+    trace(EffectEvent::passBegun, -1, nullptr, index);
     return D3D_OK;
 }
 
@@ -179,6 +208,7 @@ HRESULT Effect::CommitChanges() {
     if (begun_ < 0 || activePass_ < 0)
         return D3DERR_INVALIDCALL;
     commit(techniques_[begun_].passes[activePass_]);
+    trace(EffectEvent::changesCommitted, -1, nullptr, static_cast<UINT>(activePass_));
     return D3D_OK;
 }
 
@@ -203,6 +233,7 @@ HRESULT Effect::setFloats(D3DXHANDLE parameter, const float* values, std::size_t
     const int index = parameterIndex(parameter);
     if (index < 0 || values == nullptr || !parameters_.setFloats(index, values, count))
         return D3DERR_INVALIDCALL;
+    trace(EffectEvent::valueSet, index, nullptr, 0);
     return D3D_OK;
 }
 
@@ -243,6 +274,7 @@ HRESULT Effect::SetTexture(D3DXHANDLE parameter, IDirect3DBaseTexture9* texture)
     const int index = parameterIndex(parameter);
     if (index < 0 || !parameters_.setTexture(index, texture))
         return D3DERR_INVALIDCALL;
+    trace(EffectEvent::textureSet, index, texture, 0);
     return D3D_OK;
 }
 

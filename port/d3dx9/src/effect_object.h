@@ -7,6 +7,7 @@
 #include "effect_program.h"
 #include "effect_state_block.h"
 
+#include <d3dx9_trace.h>
 #include <d3dx9effect.h>
 #include <port_com.h>
 
@@ -69,6 +70,8 @@ private:
     HRESULT setFloats(D3DXHANDLE parameter, const float* values, std::size_t count);
     void saveStates(const Technique& technique);
     void commit(Pass& pass);
+    // Tells an installed EffectTrace (d3dx9_trace.h); parameter -1 for pass events.
+    void trace(EffectEvent::Kind kind, int parameter, IDirect3DBaseTexture9* texture, UINT pass);
 };
 
 } // namespace d3dx9port
