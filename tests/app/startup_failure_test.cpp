@@ -3,8 +3,9 @@
 // passes over. Every case starts the program in a
 // fresh process, since the start-up fills the singletons and the failing call is counted from its start.
 
-#include "fresh_process.h"
 #include "tests/assets/started_app.h"
+#include "tests/support/captured_output.h"
+#include "tests/support/fresh_process.h"
 
 #include <d3d9_fault.h>
 
@@ -82,7 +83,7 @@ class StartupOnAFailingDevice : public InAFreshProcess,
 
 TEST_P(StartupOnAFailingDevice, EndsWithTheStepsCodeAndText) {
     const StartupFailure failure = GetParam();
-    runFresh([&] {
+    inFreshProcess([&] {
         StartedApp started([&] { d3d9port::failCalls(failure.kind, failure.nth); });
         EXPECT_EQ(started.initCode, failure.code) << failure.step;
         EXPECT_EQ(narrow(started.app->lastErrorText()), narrow(failure.lastError)) << failure.step;

@@ -2,9 +2,10 @@
 // step's line on standard output, and the system then draws nothing. Fresh process: the system loads
 // its effect through the managers the start-up fills.
 
-#include "../app/fresh_process.h"
 #include "../assets/started_app.h"
 #include "effects/new2_particle_system.h"
+#include "tests/support/captured_output.h"
+#include "tests/support/fresh_process.h"
 
 #include <d3d9_fault.h>
 
@@ -31,7 +32,7 @@ const ParticleFailure particleFailures[] = {
 } // namespace
 
 TEST_F(InAFreshProcess, EachFailedBufferStepIsReportedAndTheSystemDrawsNothing) {
-    runFresh([] {
+    inFreshProcess([] {
         StartedApp started;
         ASSERT_EQ(started.initCode, 0);
         IDirect3DDevice9* device = started.app->direct3dDevice();

@@ -1,8 +1,9 @@
 // The instance grid's set-up on a device that fails one of its three calls: the grid reports the
 // failure and holds neither object, so nothing draws from an unfilled buffer.
 
-#include "../app/fresh_process.h"
 #include "show/new_cube_system.h"
+#include "tests/support/captured_output.h"
+#include "tests/support/fresh_process.h"
 
 #include <d3d9_fault.h>
 #include <offscreen_device.h>
@@ -28,7 +29,7 @@ const GridFailure gridFailures[] = {
 } // namespace
 
 TEST_F(InAFreshProcess, TheGridReportsEachFailedStepAndHoldsNothing) {
-    runFresh([] {
+    inFreshProcess([] {
         d3d9test::OffscreenDevice offscreen;
         ASSERT_TRUE(offscreen.create(64, 64));
         {

@@ -2,7 +2,6 @@
 // process (the parts read the singletons the start-up fills) over the program's own archive: the
 // start-up succeeds first, then a part of each kind is made and initialised under the fault.
 
-#include "../app/fresh_process.h"
 #include "../assets/started_app.h"
 #include "show/new_cube_system.h"
 #include "show/part50.h"
@@ -11,6 +10,8 @@
 #include "show/part53.h"
 #include "show/part54.h"
 #include "show/part55.h"
+#include "tests/support/captured_output.h"
+#include "tests/support/fresh_process.h"
 
 #include <d3d9_fault.h>
 #include <d3d9_readback.h>
@@ -104,7 +105,7 @@ class PartOnAFailingDevice : public InAFreshProcess, public ::testing::WithParam
 
 TEST_P(PartOnAFailingDevice, InitReportsAMissingSurfaceAsItsPartSays) {
     const PartCase& c = GetParam();
-    runFresh([&] {
+    inFreshProcess([&] {
         StartedApp started;
         ASSERT_EQ(started.initCode, 0) << "every part's init succeeds on the device that fails nothing";
         d3d9port::FaultScope faults;
@@ -121,7 +122,7 @@ TEST_P(PartOnAFailingDevice, InitReportsAMissingSurfaceAsItsPartSays) {
 // skip what is missing (a crash of the fresh process fails the test).
 TEST_P(PartOnAFailingDevice, FramesAfterEveryBufferFailedAreSafe) {
     const PartCase& c = GetParam();
-    runFresh([&] {
+    inFreshProcess([&] {
         StartedApp started;
         ASSERT_EQ(started.initCode, 0);
         IDirect3DSurface9* depth = pictureDepth(*started.app);
@@ -153,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(EachPart, PartOnAFailingDevice, ::testing::ValuesIn(par
 // The closing part when only its instance buffer cannot be made: the message on standard output,
 // init ends with 0, and the frames still show the main scene without the grid.
 TEST_F(InAFreshProcess, Part50WithoutItsInstanceBufferSaysSoAndDrawsTheRest) {
-    runFresh([] {
+    inFreshProcess([] {
         StartedApp started;
         ASSERT_EQ(started.initCode, 0);
         // The instance buffer is the last vertex buffer the part's init makes: count them in a first

@@ -39,6 +39,9 @@ template <class Body>
 
 } // namespace fresh_process_detail
 
+// Tests whose bodies run through inFreshProcess say so by this fixture, which itself starts nothing.
+class InAFreshProcess : public ::testing::Test {};
+
 // The body's failures fail the calling test; their messages are shown under "Actual msg".
 template <class Body>
 void inFreshProcess(Body body) {
