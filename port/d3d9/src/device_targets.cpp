@@ -153,6 +153,9 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
 HRESULT Device::clearRect(const Rect& rect, DWORD flags, D3DCOLOR colour, float z, DWORD stencil) {
     if (rect.width <= 0 || rect.height <= 0)
         return D3D_OK;
+    profileTargets();
+    if (profiler_.active())
+        profiler_.countClear();
     const GLuint framebuffer = currentFramebuffer();
     gl_.drawFramebuffer(framebuffer);
     gl_.scissor(true, rect);
@@ -252,6 +255,7 @@ HRESULT Device::copySurface(Surface& source, const RECT* s, Surface& dest, const
         from.colour[0] = readFrom;
         to.colour[0] = dest.attachment();
     }
+    profileSurface(PassKind::copy, &dest);
     prepareForBlit();
     const GLbitfield mask =
         depth ? (GL_DEPTH_BUFFER_BIT |
