@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <string>
 #include <tuple>
@@ -211,7 +212,21 @@ void addSpan(std::vector<Row>& rows, const std::string& label, const PassSpan& s
     }
 }
 
-void printRows(const Sample& sample, const std::vector<Row>& rows, double readMilliseconds) {
+// Processor time of one frame: the calling thread's (the program, the driver's vertex work and
+// binning, all serial) and the whole process's (with the rasteriser's worker threads).
+struct ProcessorTime {
+    double mainMilliseconds = 0.0;
+    double allMilliseconds = 0.0;
+};
+
+double cpuMilliseconds(clockid_t clock) {
+    timespec now{};
+    clock_gettime(clock, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) * 1e-6;
+}
+
+void printRows(const Sample& sample, const std::vector<Row>& rows, double readMilliseconds,
+               const ProcessorTime& processor) {
     double frame = 0.0, floorTotal = 0.0;
     for (const Row& row : rows) {
         frame += row.milliseconds;
@@ -220,6 +235,8 @@ void printRows(const Sample& sample, const std::vector<Row>& rows, double readMi
     std::printf(
         "\n%s, beat %g: %.1f ms a frame (%.1f frames/s), fill-rate floor %.1f ms; read-back %.1f ms\n",
         sample.part, sample.beat, frame, 1000.0 / frame, floorTotal, readMilliseconds);
+    std::printf("processor time a frame: %.1f ms on the calling thread, %.1f ms in all threads\n",
+                processor.mainMilliseconds, processor.allMilliseconds);
     std::printf("  %-40s %8s %6s %6s %10s %8s\n", "pass", "ms", "share", "spans", "floor ms", "x floor");
     for (const Row& row : rows)
         std::printf("  %-40s %8.2f %5.1f%% %6.1f %10.2f %8.1f\n", row.label.c_str(), row.milliseconds,
@@ -254,12 +271,19 @@ int main(int argc, char** argv) {
         std::vector<PassSpan> lastSpans;
         std::vector<std::string> lastNames;
         double readMilliseconds = 0.0;
+        ProcessorTime processor;
         for (int k = 0; k < framesPerSample; ++k) {
+            const double mainStart = cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
+            const double allStart = cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
             d3d9port::startPassProfile(app.direct3dDevice());
             if (std::string problem = show.renderAt(at + k * frame); !problem.empty())
                 fail(problem);
             std::vector<PassSpan> spans;
             d3d9port::stopPassProfile(app.direct3dDevice(), spans);
+            processor.mainMilliseconds +=
+                (cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID) - mainStart) / framesPerSample;
+            processor.allMilliseconds +=
+                (cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - allStart) / framesPerSample;
             const auto readStart = std::chrono::steady_clock::now();
             if (std::string problem = show.readFrame(rgba); !problem.empty())
                 fail(problem);
@@ -273,7 +297,7 @@ int main(int argc, char** argv) {
             lastSpans = std::move(spans);
             lastNames = names;
         }
-        printRows(sample, rows, readMilliseconds);
+        printRows(sample, rows, readMilliseconds, processor);
         if (listSpans)
             printSpans(lastSpans, lastNames);
     }
