@@ -26,7 +26,7 @@ namespace {
 constexpr int fps = 30;
 constexpr int warmUpFrames = 3; // new shader variants are compiled on a part's first frames
 constexpr int framesPerWindow = 24;
-constexpr int noopFramesPerWindow = 150;
+constexpr int noopFramesPerWindow = 600;
 
 struct Window {
     const char* name;
