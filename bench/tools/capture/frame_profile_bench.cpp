@@ -1,8 +1,8 @@
-// What each pass of a show frame costs at 1280×720 on the off-screen device, at chosen beats of every
-// part: the passes are timed through the port's pass profile (each span waits for its GL work), and
-// beside each row stands the fill-rate floor, the cost of as many full-screen passes of a trivial
-// shader (a clear and one quad each) into targets of the same sizes and formats, measured in the
-// same run. Run with LP_NUM_THREADS set as the capture would run.
+// What each pass of a show frame costs on the off-screen device (1280×720 unless --size WxH says
+// otherwise), at chosen beats of every part: the passes are timed through the port's pass profile (each span
+// waits for its GL work), and beside each row stands the fill-rate floor, the cost of as many full-screen
+// passes of a trivial shader (a clear and one quad each) into targets of the same sizes and formats, measured
+// in the same run. Run with LP_NUM_THREADS set as the capture would run.
 
 #include "show_session.h"
 
@@ -27,8 +27,6 @@ using d3d9port::PassSpan;
 
 namespace {
 
-constexpr int width = 1280;
-constexpr int height = 720;
 constexpr int fps = 30;
 constexpr int framesPerSample = 4; // profiled frames per beat, one show frame apart
 constexpr int floorPassesPerSize = 8;
@@ -95,8 +93,10 @@ std::vector<std::string> labels(const std::vector<PassSpan>& spans, DemoApp& app
                 names.push_back("scene passes (" + std::to_string(span.targetCount) + " targets)");
             else if (span.target == app.sceneSurface())
                 names.push_back("occlusion");
-            else if (span.width == span.height)
+            else if (span.width == span.height && span.format == D3DFMT_R32F)
                 names.push_back("shadow map " + sizeText(span));
+            else if (span.width == span.height)
+                names.push_back("reflection " + sizeText(span));
             else
                 names.push_back("off-screen pass " + sizeText(span));
         } else if (post < sceneBlurSpans)
@@ -254,7 +254,15 @@ void printSpans(const std::vector<PassSpan>& spans, const std::vector<std::strin
 } // namespace
 
 int main(int argc, char** argv) {
-    const bool listSpans = argc > 1 && std::string(argv[1]) == "--spans";
+    bool listSpans = false;
+    int width = 1280, height = 720;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--spans")
+            listSpans = true;
+        else if (arg != "--size" || i + 1 == argc || std::sscanf(argv[++i], "%dx%d", &width, &height) != 2)
+            fail("usage: frame_profile_bench [--spans] [--size WxH]");
+    }
     ShowSession show;
     if (std::string problem = show.start(width, height); !problem.empty())
         fail(problem);
