@@ -236,6 +236,7 @@ HRESULT Device::StretchRect(IDirect3DSurface9* source, const RECT* sourceRect, I
 }
 
 HRESULT Device::copySurface(Surface& source, const RECT* s, Surface& dest, const RECT* d, GLenum filter) {
+    profileSurface(PassKind::copy, &dest); // before a resolve, which is part of the copy
     std::unique_ptr<TextureStorage> resolved;
     FramebufferKey from, to;
     const bool depth = source.isDepth();
@@ -255,7 +256,6 @@ HRESULT Device::copySurface(Surface& source, const RECT* s, Surface& dest, const
         from.colour[0] = readFrom;
         to.colour[0] = dest.attachment();
     }
-    profileSurface(PassKind::copy, &dest);
     prepareForBlit();
     const GLbitfield mask =
         depth ? (GL_DEPTH_BUFFER_BIT |
