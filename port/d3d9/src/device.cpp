@@ -263,6 +263,7 @@ HRESULT Device::Present(const RECT* sourceRect, const RECT* destRect, HWND, cons
     const RECT whole{0, 0, LONG(backBuffer_->width()), LONG(backBuffer_->height())};
     const RECT source = sourceRect != nullptr ? *sourceRect : whole;
     const RECT dest = destRect != nullptr ? *destRect : RECT{0, 0, windowWidth, windowHeight};
+    profileSurface(PassKind::present, nullptr);
     FramebufferKey key;
     key.colour[0] = backBuffer_->attachment();
     std::unique_ptr<TextureStorage> resolved;

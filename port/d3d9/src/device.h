@@ -16,6 +16,7 @@
 #include "declaration.h"
 #include "framebuffer_cache.h"
 #include "gl_state.h"
+#include "pass_profiler.h"
 #include "render_states.h"
 #include "sampler_states.h"
 #include "surface.h"
@@ -136,6 +137,7 @@ public:
     // Full colour masks and no scissor, as blits and clears need; the next draw sets them again.
     void prepareForBlit();
     FramebufferCache& framebuffers() { return framebuffers_; }
+    PassProfiler& profiler() { return profiler_; }
 
 private:
     // A render target or depth-stencil surface that belongs to no texture.
@@ -152,6 +154,9 @@ private:
     Attachment depthAttachmentOf(const Surface* surface) const;
     GLuint currentFramebuffer();
     void markTargetsWritten();
+    // Pass profile: the span of work into the bound targets, or into one surface.
+    void profileTargets();
+    void profileSurface(PassKind kind, Surface* target);
     HRESULT clearRect(const Rect& rect, DWORD flags, D3DCOLOR colour, float z, DWORD stencil);
     HRESULT copySurface(Surface& source, const RECT* sourceRect, Surface& dest, const RECT* destRect,
                         GLenum filter);
@@ -175,6 +180,7 @@ private:
     DeviceLimits limits_{};
     GlState gl_;
     FramebufferCache framebuffers_;
+    PassProfiler profiler_;
     bool inScene_ = false;
 
     Surface* backBuffer_ = nullptr;                     // the device's own reference

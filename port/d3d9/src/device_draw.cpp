@@ -204,6 +204,9 @@ bool Device::flush(bool instancing) {
     lastInstancing_ = instancing;
     gl_.program(program_);
     markTargetsWritten();
+    profileTargets();
+    if (profiler_.active())
+        profiler_.countDraw();
     return true;
 }
 

@@ -161,6 +161,9 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
 HRESULT Device::clearRect(const Rect& rect, DWORD flags, D3DCOLOR colour, float z, DWORD stencil) {
     if (rect.width <= 0 || rect.height <= 0)
         return D3D_OK;
+    profileTargets();
+    if (profiler_.active())
+        profiler_.countClear();
     const GLuint framebuffer = currentFramebuffer();
     gl_.drawFramebuffer(framebuffer);
     gl_.scissor(true, rect);
@@ -241,6 +244,7 @@ HRESULT Device::StretchRect(IDirect3DSurface9* source, const RECT* sourceRect, I
 }
 
 HRESULT Device::copySurface(Surface& source, const RECT* s, Surface& dest, const RECT* d, GLenum filter) {
+    profileSurface(PassKind::copy, &dest); // before a resolve, which is part of the copy
     std::unique_ptr<TextureStorage> resolved;
     FramebufferKey from, to;
     const bool depth = source.isDepth();

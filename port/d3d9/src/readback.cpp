@@ -8,10 +8,6 @@ namespace d3d9port {
 
 namespace {
 
-bool isOpaqueFormat(D3DFORMAT format) {
-    return format == D3DFMT_X8R8G8B8 || format == D3DFMT_X8B8G8R8;
-}
-
 // Reads a single-sampled colour level of a surface's storage into values of the given GL type.
 template <class T>
 HRESULT readLevel(IDirect3DSurface9* surface, GLenum format, GLenum type, unsigned channels,
@@ -37,7 +33,7 @@ HRESULT readLevel(IDirect3DSurface9* surface, GLenum format, GLenum type, unsign
         layer = 0;
     }
     const GLsizei w = GLsizei(ours->width()), h = GLsizei(ours->height());
-    out.assign(std::size_t(w) * std::size_t(h) * channels, T{});
+    out.resize(std::size_t(w) * std::size_t(h) * channels); // every value is written by the read
     // llvmpipe can return a level's old contents when it was sampled by an earlier draw and rendered
     // into again since; waiting for every queued draw first makes the read see the latest frame.
     glFinish();
@@ -48,16 +44,9 @@ HRESULT readLevel(IDirect3DSurface9* surface, GLenum format, GLenum type, unsign
 
 } // namespace
 
+// X8 formats are held without alpha (GL_RGB8), and GL reads a missing alpha as 1.
 HRESULT readSurfaceRgba8(IDirect3DSurface9* surface, std::vector<std::uint8_t>& pixels) {
-    const HRESULT result = readLevel(surface, GL_RGBA, GL_UNSIGNED_BYTE, 4, pixels);
-    if (FAILED(result))
-        return result;
-    D3DSURFACE_DESC desc{};
-    surface->GetDesc(&desc);
-    if (isOpaqueFormat(desc.Format))
-        for (std::size_t i = 3; i < pixels.size(); i += 4)
-            pixels[i] = 255;
-    return D3D_OK;
+    return readLevel(surface, GL_RGBA, GL_UNSIGNED_BYTE, 4, pixels);
 }
 
 HRESULT readSurfaceFloats(IDirect3DSurface9* surface, std::vector<float>& values) {
