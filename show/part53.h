@@ -6,9 +6,8 @@
 #include "effect.h"
 #include "part53_script.h"
 #include "part_camera.h"
+#include "part_scene.h"
 
-#include "collada/colladaparser.h"
-#include "collada/scene.h"
 #include "effects/after_effect.h"
 #include "effects/new2_particle_system.h"
 
@@ -31,9 +30,6 @@ public:
     void render(FrameContext& context) override;
 
 private:
-    using ParamNode = nsDedoZudazu::nsColladaParser::CPParameterNode;
-
-    void createParticles();
     bool takeUtilTargets();
     void bindFrameTargets(const FrameContext& context);
     void bindMaterials();
@@ -45,15 +41,11 @@ private:
     void drawParticles(FrameContext& context);
     void drawOverlay(FrameContext& context, float e, float t);
 
-    nsDedoZudazu::nsColladaParser::ColladaParser parserA; // "otus18.DAE.2.dae.2.dae": animated
-    nsDedoZudazu::nsColladaLoader::CLScene sceneA;
-    nsDedoZudazu::nsColladaParser::ColladaParser parserB; // "otus17_pinta.DAE": the light groups
-    nsDedoZudazu::nsColladaLoader::CLScene sceneB;
+    PartScene sceneA; // "otus18.DAE.2.dae.2.dae": animated
+    PartScene sceneB; // "otus17_pinta.DAE": the light groups
 
     New2ParticleSystem dust;  // type 1, no texture of its own
     New2ParticleSystem motes; // type 0, "transparency.png"
-    bool dustReady = false;   // a system whose init failed is not drawn
-    bool motesReady = false;
     AfterEffect occlusion;
 
     IDirect3DTexture9* shadowMap = nullptr;      // Util's; only its surface is taken
@@ -67,14 +59,15 @@ private:
     nsDedoZudazu::nsColladaParser::CPParameterFloat4* glow = nullptr;           // "glowPos"
     nsDedoZudazu::nsColladaParser::CPParameterFloat* beatValue = nullptr;       // "beatvalue"
 
-    ParamNode* otusCd7 = nullptr; // "otusmat" handles
-    ParamNode* otusCd9 = nullptr;
-    ParamNode* katkoCd7 = nullptr; // "otusmatkatko" handles
-    ParamNode* katkoCd9 = nullptr;
-    ParamNode* katkoCd11 = nullptr;
-    ParamNode* katkoCd10 = nullptr;
-    ParamNode* explColor = nullptr; // "_0_-_Default"/"explcolor" of scene B
+    ScriptedValue otusCd7; // "otusmat" handles
+    ScriptedValue otusCd9;
+    ScriptedValue katkoCd7; // "otusmatkatko" handles
+    ScriptedValue katkoCd9;
+    ScriptedValue katkoCd11;
+    ScriptedValue katkoCd10;
+    ScriptedValue explColor; // "_0_-_Default"/"explcolor" of scene B: four floats
 
+    nsDedoZudazu::nsColladaLoader::CLNode* ball = nullptr; // "tennis-node" of scene A: the cube's centre
     nsDedoZudazu::nsColladaLoader::CLNode* lightGroups[part53::lightGroupCount] = {};
     int overlayEffect = -1; // "eff_overlay.fx"
     PartCamera camera;      // kept when the scene has no camera
