@@ -5,6 +5,7 @@
 #include "collada/spline_track.h"
 #include "frame_context.h"
 #include "setup_choices.h"
+#include "startup_code.h"
 
 #include <d3d9.h>
 #include <d3dx9.h>
@@ -78,8 +79,14 @@ private:
     int setUpDisplayState();
     int createLoadingScreen();
     int createNoiseTextures();
+    int publishDevice();
     int createPictureTargets();
+    int createSceneTarget();
+    int createTargetTexture(UINT width, UINT height, D3DFORMAT format, RenderTarget& target);
+    int takeTargetSurface(RenderTarget& target);
     int createRenderTarget(UINT width, UINT height, D3DFORMAT format, RenderTarget& target);
+    int createRadialTargets();
+    int createTimer();
     int startMusic();
     int createBloom();
     int createTimeline();
