@@ -1,5 +1,7 @@
 #include "new_cube_system.h"
 
+#include "platform/result_check.h"
+
 #include <cstdio>
 
 namespace VAREVOZAZ::EFFECT {
@@ -38,7 +40,7 @@ bool NewCubeSystem::init(IDirect3DDevice9* device) {
     gridHeight = 65;
     count = gridWidth * gridHeight;
     const UINT bytes = static_cast<UINT>(count) * recordBytes;
-    if (FAILED(
+    if (VAREVOZAZ::failed(
             device->CreateVertexBuffer(bytes, D3DUSAGE_WRITEONLY, 0, D3DPOOL_MANAGED, &instances, nullptr)) ||
         instances == nullptr) {
         instances = nullptr;
@@ -57,7 +59,7 @@ CubeInstanceRecord NewCubeSystem::record(int i, int j) const {
 
 void NewCubeSystem::fillRecords() {
     void* data = nullptr;
-    if (FAILED(instances->Lock(0, 0, &data, 0)) || data == nullptr)
+    if (VAREVOZAZ::failed(instances->Lock(0, 0, &data, 0)) || data == nullptr)
         return;
     auto* out = static_cast<CubeInstanceRecord*>(data);
     for (int i = 0; i < gridHeight; ++i)

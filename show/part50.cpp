@@ -2,6 +2,7 @@
 
 #include "particle_settings.h"
 #include "saved_targets.h"
+#include "shadow_surface.h"
 
 #include "collada/material_elements.h"
 #include "platform/util.h"
@@ -82,7 +83,7 @@ int Part50::init(int widthPixels, int heightPixels, float displayAspect, IDirect
     }
     handles = findPart50Handles(scenes[0]);
     shadowMap = Util::instance()->shadowTarget1024();
-    if (shadowMap == nullptr || FAILED(shadowMap->GetSurfaceLevel(0, &shadowSurface)))
+    if (!takeShadowSurface(shadowSurface))
         return E_FAIL;
     shadowDepth = Util::instance()->depthSurface1024();
     bindShadowReceiver();

@@ -3,6 +3,7 @@
 #include "part51_script.h"
 
 #include "particle_settings.h"
+#include "shadow_surface.h"
 
 #include "collada/material_elements.h"
 #include "platform/util.h"
@@ -50,7 +51,7 @@ int Part51::init(int widthPixels, int heightPixels, float displayAspect, IDirect
 
     Util* util = Util::instance();
     shadowTexture = util->shadowTarget1024();
-    if (shadowTexture == nullptr || FAILED(shadowTexture->GetSurfaceLevel(0, &shadowSurface)))
+    if (!takeShadowSurface(shadowSurface))
         return E_FAIL;
     shadowDepth = util->depthSurface1024();
     cubeTexture = util->cubeColourTarget();

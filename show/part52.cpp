@@ -2,6 +2,7 @@
 
 #include "part52_script.h"
 #include "particle_settings.h"
+#include "shadow_surface.h"
 
 #include "platform/util.h"
 
@@ -48,8 +49,7 @@ int Part52::init(int widthPixels, int heightPixels, float displayAspect, IDirect
     createPartParticles(dust, device, 1);
     createPartParticles(haze, device, 0, L"transparency.png");
     occlusion.init(device);
-    IDirect3DTexture9* shadowMap = Util::instance()->shadowTarget1024();
-    if (shadowMap == nullptr || FAILED(shadowMap->GetSurfaceLevel(0, &shadowSurface)))
+    if (!takeShadowSurface(shadowSurface))
         return E_FAIL;
     environment = Util::instance()->cubeColourTarget();
     bindHolders();

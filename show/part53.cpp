@@ -3,10 +3,10 @@
 #include "cube_faces.h"
 
 #include "particle_settings.h"
+#include "shadow_surface.h"
 
 #include "assets/shader_manager.h"
 #include "collada/material_elements.h"
-#include "platform/result_check.h"
 #include "platform/util.h"
 
 #include <cmath>
@@ -89,8 +89,7 @@ int Part53::init(int widthPixels, int heightPixels, float displayAspect, IDirect
 
 bool Part53::takeUtilTargets() {
     Util* util = Util::instance();
-    shadowMap = util->shadowTarget1024();
-    if (shadowMap == nullptr || failed(shadowMap->GetSurfaceLevel(0, &shadowSurface)))
+    if (!takeShadowSurface(shadowSurface))
         return false;
     reflection = util->colourTarget1024();
     cube = util->cubeColourTarget();

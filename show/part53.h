@@ -48,7 +48,6 @@ private:
     New2ParticleSystem motes; // type 0, "transparency.png"
     AfterEffect occlusion;
 
-    IDirect3DTexture9* shadowMap = nullptr;      // Util's; only its surface is taken
     IDirect3DSurface9* shadowSurface = nullptr;  // referenced
     IDirect3DTexture9* reflection = nullptr;     // Util's colourTarget1024, bound as "ReflTexture"
     IDirect3DCubeTexture9* cube = nullptr;       // Util's environment cube, bound as "CubeTexture"
