@@ -55,8 +55,8 @@ void writePart50Values(const Part50Handles& h, const Part50Values& v) {
     if (h.liru11.found() && h.liru8.found()) {
         h.liru11.write(v.liru11);
         h.liru8.write(v.liru8);
+        h.liru10.write(v.liru10);
     }
-    h.liru10.write(v.liru10);
 }
 
 } // namespace VAREVOZAZ::EFFECT

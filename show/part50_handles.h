@@ -32,7 +32,7 @@ Part50Handles findPart50Handles(const PartScene& main);
 
 // Each group of values is written only when the handles it is conditioned on exist: the first firing
 // line on "cd11" and "cc8", the second (with both lines' "cc4" and its "cd10") on its own "cd11" and
-// "cc8", the slide's "cd11" and "cc8" on both; the rest one by one.
+// "cc8", the slide, "cd10" included, on its "cd11" and "cc8"; the rest one by one.
 void writePart50Values(const Part50Handles& handles, const Part50Values& values);
 
 } // namespace VAREVOZAZ::EFFECT

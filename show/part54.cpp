@@ -138,10 +138,7 @@ void Part54::writeMaterialValues(const FrameContext& context, float e) {
 void Part54::render(FrameContext& context) {
     const float e = localBeat(context);
     const float t = localSeconds(context);
-    camera.fovDegrees = 0.0f;
-    camera.zNear = 0.001f;
-    camera.zFar = 1000.0f;
-    camera.depthRange = 1.0f;
+    resetLens(camera);
     const CameraIds ids = part54::cameraAt(e);
     updatePartCamera(&sceneA.scene, ids.node, ids.camera, aspect, camera);
     const D3DXVECTOR4 eye(camera.position.x, camera.position.y, camera.position.z, 1.0f);

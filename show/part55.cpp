@@ -1,7 +1,6 @@
 #include "part55.h"
 
 #include "part55_script.h"
-#include "part_camera.h"
 #include "particle_settings.h"
 
 #include <cstdio>
@@ -12,20 +11,6 @@ namespace {
 
 constexpr int firstHiddenPlane = 7;
 constexpr int lastHiddenPlane = 33;
-
-// Before any camera is found: identity matrices at the origin, the near and far planes the
-// occlusion pass falls back to, and a clip distance of 1.
-PartCamera fallbackCamera() {
-    PartCamera camera{};
-    D3DXMatrixIdentity(&camera.view);
-    D3DXMatrixIdentity(&camera.projection);
-    camera.position = D3DXVECTOR3(0.0f, 0.0f, 0.0f);
-    camera.fovDegrees = 0.0f;
-    camera.zNear = 0.001f;
-    camera.zFar = 1000.0f;
-    camera.depthRange = 1.0f;
-    return camera;
-}
 
 } // namespace
 
@@ -82,7 +67,7 @@ void Part55::writeParams(float e) {
 
 void Part55::render(FrameContext& context) {
     const float e = localBeat(context);
-    PartCamera camera = fallbackCamera();
+    resetLens(camera);
     const CameraIds ids = part55Camera(e);
     if (ids.node != nullptr)
         updatePartCamera(&sceneA.scene, ids.node, ids.camera, aspect, camera);

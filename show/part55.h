@@ -2,6 +2,7 @@
 // The opening scene: glowing arcs that draw themselves to the beat, the title, three cameras in turn.
 
 #include "effect.h"
+#include "part_camera.h"
 #include "part_scene.h"
 
 #include "effects/after_effect.h"
@@ -24,6 +25,7 @@ public:
     void update(FrameContext& context) override;
 
     nsDedoZudazu::nsColladaLoader::CLScene* scene() { return &sceneA.scene; }
+    const PartCamera& viewCamera() const { return camera; }
 
 private:
     void lookUpHandles();
@@ -37,6 +39,7 @@ private:
     std::array<ScriptedValue, 2> arcOffset{};
     // "cc7", "cc5", "cc4" of "mattekstiposs_dorn".
     std::array<ScriptedValue, 3> text{};
+    PartCamera camera; // view, projection and position persist when the script names no camera
 };
 
 } // namespace VAREVOZAZ::EFFECT

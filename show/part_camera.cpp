@@ -12,6 +12,13 @@ PartCamera::PartCamera() {
     D3DXMatrixIdentity(&projection);
 }
 
+void resetLens(PartCamera& camera) {
+    camera.fovDegrees = 0.0f;
+    camera.zNear = 0.001f;
+    camera.zFar = 1000.0f;
+    camera.depthRange = 1.0f;
+}
+
 void updatePartCamera(nsDedoZudazu::nsColladaLoader::CLScene* scene, const wchar_t* nodeId,
                       const wchar_t* cameraId, float aspect, PartCamera& camera) {
     sceneCameraMatrices(scene, nodeId, cameraId, aspect, &camera.view, &camera.projection, &camera.position,

@@ -22,6 +22,11 @@ struct PartCamera {
     float depthRange = 0.0f; // zFar − zNear: the clip distance of every draw
 };
 
+// Before a part without a camera of its own defaults looks its camera up: field of view 0, zNear
+// 0.001, zFar 1000 and clip distance 1 stand when the scene lacks the camera entry; view, projection
+// and position keep what the last camera found left, however many frames ago.
+void resetLens(PartCamera& camera);
+
 // The view from the node's world matrix and the projection of the camera for that aspect. What the
 // scene does not hold keeps the values the camera had.
 void updatePartCamera(nsDedoZudazu::nsColladaLoader::CLScene* scene, const wchar_t* nodeId,
