@@ -65,6 +65,20 @@ DemoApp* DemoApp::instance() {
     return registeredApp;
 }
 
+void demoLoadingStep() {
+    if (registeredApp != nullptr)
+        registeredApp->loadingStep();
+}
+
+void demoDrawScreenQuad() {
+    if (registeredApp != nullptr)
+        registeredApp->drawScreenQuad();
+}
+
+IDirect3DTexture9* demoRandomTexture() {
+    return registeredApp != nullptr ? registeredApp->randomNoiseTexture() : nullptr;
+}
+
 int DemoApp::init(SetupChoices& choices) {
     fullscreen = choices.fullscreen;
     music = choices.music;

@@ -3,6 +3,7 @@
 // the start-up sequence and renders the frames.
 
 #include "collada/spline_track.h"
+#include "demo_app_calls.h"
 #include "frame_context.h"
 #include "setup_choices.h"
 #include "startup_code.h"
@@ -164,9 +165,6 @@ private:
     SplineTrack amplitudeTrack;
     SplineTrack bloomLimitTrack;
 };
-
-// The device the scene geometry code reads; published during start-up.
-extern IDirect3DDevice9* demoDevice;
 
 // The loading ring's brightness and triangle count after a number of steps.
 float loadingRingValue(std::uint32_t stepCount, std::uint32_t segments);

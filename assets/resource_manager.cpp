@@ -3,7 +3,7 @@
 #include "archive_reader.h"
 #include "descramble.h"
 
-#include "app/demo_app.h"
+#include "app/demo_app_calls.h"
 #include "platform/util.h"
 
 #include <shlwapi.h>
@@ -64,9 +64,8 @@ int ResourceManager::descramble(std::uint8_t* data, std::uint32_t length) {
 }
 
 void ResourceManager::step() {
-    // Looked up each time rather than kept: the manager outlives any one application object.
-    if (DemoApp* app = DemoApp::instance())
-        app->loadingStep();
+    // Asked each time rather than kept: the manager outlives any one application object.
+    demoLoadingStep();
 }
 
 bool ResourceManager::extractMember(const std::wstring& name, std::vector<std::uint8_t>& bytes) {

@@ -1,6 +1,6 @@
 #include "collada/scene_geometry.h"
 
-#include "app/demo_app.h"
+#include "app/demo_app_calls.h"
 #include "collada/geometry_elements.h"
 #include "platform/result_check.h"
 

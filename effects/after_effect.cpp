@@ -1,6 +1,6 @@
 #include "after_effect.h"
 
-#include "app/demo_app.h"
+#include "app/demo_app_calls.h"
 #include "assets/resource_manager.h"
 #include "assets/shader_manager.h"
 #include "platform/random.h"
@@ -33,8 +33,7 @@ bool AfterEffect::init(IDirect3DDevice9* targetDevice) {
     if (effect == -1)
         return false;
     ResourceManager::instance()->loadTexture(L"random3dtexture.3.dds", &randomVolume);
-    const DemoApp* app = DemoApp::instance();
-    randomColour = app != nullptr ? app->randomNoiseTexture() : nullptr;
+    randomColour = demoRandomTexture();
     return true;
 }
 
