@@ -2,9 +2,11 @@
 // groups of writes that hang on two handles each.
 
 #include "show/part50_handles.h"
+#include "show/part_scene.h"
 #include "show/scripted_value.h"
 
 #include "collada/material_elements.h"
+#include "tests/collada/parsed_document.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +50,37 @@ TEST(ScriptedValue, WritesOnlyAParameterOfTheKindItWasFoundAs) {
     const ScriptedValue absent;
     EXPECT_FALSE(absent.found());
     absent.write(1.0f); // nothing to write into, and no crash
+}
+
+// The lookups by kind: an id names a node or a material, a parameter holds one float or four, and a
+// lookup of the other kind finds nothing rather than a pointer of the wrong type.
+TEST(PartScene, FindsEachIdOnlyAsItsKind) {
+    const colladatest::ParsedDocument document(colladatest::colladaDocument(
+        "<library_materials><material id=\"Shiny\"><instance_effect url=\"#fx\">"
+        "<setparam ref=\"gloss\"><float>0.5</float></setparam>"
+        "<setparam ref=\"tint\"><float4>1 2 3 4</float4></setparam>"
+        "</instance_effect></material></library_materials>"
+        "<library_visual_scenes><visual_scene id=\"vs\"><node id=\"lamp\"/></visual_scene>"
+        "</library_visual_scenes>"));
+    PartScene part;
+    part.scene.build(document.parser);
+    part.scene.link();
+
+    EXPECT_NE(part.node(L"lamp"), nullptr);
+    EXPECT_EQ(part.node(L"Shiny"), nullptr) << "a material is no node";
+    EXPECT_NE(part.material(L"Shiny"), nullptr);
+    EXPECT_EQ(part.material(L"lamp"), nullptr) << "a node is no material";
+    EXPECT_EQ(part.node(L"absent"), nullptr);
+
+    EXPECT_TRUE(part.scalar(L"Shiny", L"gloss").found());
+    EXPECT_FALSE(part.scalar(L"Shiny", L"tint").found());
+    EXPECT_TRUE(part.vector(L"Shiny", L"tint").found());
+    EXPECT_FALSE(part.vector(L"Shiny", L"gloss").found());
+    EXPECT_FALSE(part.scalar(L"lamp", L"gloss").found()) << "a node id names no material";
+    part.scalar(L"Shiny", L"gloss").write(0.75f);
+    const auto* gloss =
+        static_cast<const CPParameterFloat*>(part.scene.findMaterialParam(L"Shiny", L"gloss"));
+    EXPECT_FLOAT_EQ(gloss->value, 0.75f);
 }
 
 // Open question of the closing part, "liru10": the slide's "cd10" is written inside the condition on
