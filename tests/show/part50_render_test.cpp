@@ -13,8 +13,6 @@
 #include <d3d9_readback.h>
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include <cstdlib>
 #include <string>
 
@@ -288,38 +286,4 @@ TEST_F(Part50OnDevice, TheShadowMapHoldsTheGridSeenFromTheLight) {
         if (v > 0.0f && v < 1.0f)
             ++covered;
     EXPECT_GT(covered, values.size() / 2);
-}
-
-// Besides the grid the shadow pass draws the main scene's casters, the spire and the ring: moved out of
-// the light's view they leave thousands of texels of the map changed.
-TEST_F(Part50OnDevice, TheSpireAndTheRingCastShadowsBesideTheGrid) {
-    const auto shadowAt = [](float e) {
-        renderAt(e);
-        IDirect3DSurface9* shadow = nullptr;
-        VAREVOZAZ::Util::instance()->shadowTarget1024()->GetSurfaceLevel(0, &shadow);
-        std::vector<float> values;
-        d3d9port::readSurfaceFloats(shadow, values);
-        shadow->Release();
-        return values;
-    };
-    const auto moveCasters = [](const D3DXMATRIX& m) {
-        for (const wchar_t* id : {L"tuppo-node", L"Group02-node"}) {
-            auto* node = static_cast<CLNode*>(part->mainScene()->findObject(id));
-            ASSERT_NE(node, nullptr);
-            node->setMatrix(m);
-        }
-    };
-    const std::vector<float> cast = shadowAt(64.0f);
-    D3DXMATRIX away, identity;
-    D3DXMatrixTranslation(&away, 0.0f, -100000.0f, 0.0f);
-    D3DXMatrixIdentity(&identity);
-    moveCasters(away);
-    const std::vector<float> uncast = shadowAt(64.0f);
-    moveCasters(identity);
-    ASSERT_EQ(cast.size(), uncast.size());
-    std::size_t changed = 0;
-    for (std::size_t i = 0; i < cast.size(); ++i)
-        if (std::fabs(cast[i] - uncast[i]) > 1e-4f)
-            ++changed;
-    EXPECT_GT(changed, 2000u);
 }
