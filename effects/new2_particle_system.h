@@ -38,6 +38,7 @@ public:
     std::uint32_t particleCount() const { return count; }
     int effectId() const { return effect; }
     int particleType() const { return type; }
+    IDirect3DBaseTexture9* spriteTexture() const { return texture; }
     IDirect3DVertexBuffer9* instanceBuffer() const { return instances; }
     IDirect3DVertexBuffer9* cornerBuffer() const { return corners; }
     IDirect3DIndexBuffer9* indexBuffer() const { return indices; }

@@ -30,6 +30,8 @@ public:
     void update(FrameContext& context) override;
     void render(FrameContext& context) override;
 
+    const PartCamera& viewCamera() const { return camera; }
+
 private:
     // The material parameters the script writes; any may be absent.
     struct Handles {
