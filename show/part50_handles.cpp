@@ -6,6 +6,27 @@ namespace VAREVOZAZ::EFFECT {
 
 namespace {
 
+using Id = ScalarId<Part50Handles>;
+
+const Id scalarIds[] = {
+    {&Part50Handles::qesk7, L"mattekstiposs_qesk", L"cc7"},
+    {&Part50Handles::dorn7, L"mattekstiposs_dorn", L"cc7"},
+    {&Part50Handles::zor7, L"mattekstiposs_zor", L"cc7"},
+    {&Part50Handles::tul11, L"tulitusmat", L"cd11"},
+    {&Part50Handles::tul8, L"tulitusmat", L"cc8"},
+    {&Part50Handles::tul4, L"tulitusmat", L"cc4"},
+    {&Part50Handles::tulb11, L"tulitusmat2", L"cd11"},
+    {&Part50Handles::tulb10, L"tulitusmat2", L"cd10"},
+    {&Part50Handles::tulb4, L"tulitusmat2", L"cc4"},
+    {&Part50Handles::tulb8, L"tulitusmat2", L"cc8"},
+};
+// After the ramps.
+const Id slideIds[] = {
+    {&Part50Handles::liru11, L"matliru1", L"cd11"},
+    {&Part50Handles::liru10, L"matliru1", L"cd10"},
+    {&Part50Handles::liru8, L"matliru1", L"cc8"},
+};
+
 const wchar_t* const rampMaterials[part50RampCount] = {L"matluiskat", L"matluiskat2", L"matluiskat3",
                                                        L"matluiskatsisus", L"matluiskatsisus2"};
 
@@ -13,23 +34,12 @@ const wchar_t* const rampMaterials[part50RampCount] = {L"matluiskat", L"matluisk
 
 Part50Handles findPart50Handles(const PartScene& main) {
     Part50Handles h;
-    h.qesk7 = main.scalar(L"mattekstiposs_qesk", L"cc7");
-    h.dorn7 = main.scalar(L"mattekstiposs_dorn", L"cc7");
-    h.zor7 = main.scalar(L"mattekstiposs_zor", L"cc7");
-    h.tul11 = main.scalar(L"tulitusmat", L"cd11");
-    h.tul8 = main.scalar(L"tulitusmat", L"cc8");
-    h.tul4 = main.scalar(L"tulitusmat", L"cc4");
-    h.tulb11 = main.scalar(L"tulitusmat2", L"cd11");
-    h.tulb10 = main.scalar(L"tulitusmat2", L"cd10");
-    h.tulb4 = main.scalar(L"tulitusmat2", L"cc4");
-    h.tulb8 = main.scalar(L"tulitusmat2", L"cc8");
+    findScalars(main, scalarIds, h);
     for (int k = 0; k < part50RampCount; ++k)
         h.ramp11[k] = main.scalar(rampMaterials[k], L"cd11");
     for (int k = 0; k < part50RampCount; ++k)
         h.ramp8[k] = main.scalar(rampMaterials[k], L"cc8");
-    h.liru11 = main.scalar(L"matliru1", L"cd11");
-    h.liru10 = main.scalar(L"matliru1", L"cd10");
-    h.liru8 = main.scalar(L"matliru1", L"cc8");
+    findScalars(main, slideIds, h);
     return h;
 }
 

@@ -83,14 +83,14 @@ void Part54::bindPaintHolders() {
 }
 
 void Part54::lookUpHandles() {
-    handles.tintCc1 = sceneA.scalar(L"_0_-_Default", L"cc1");
-    handles.defaultCc7 = sceneA.scalar(L"_1_-_Default1", L"cc7");
-    handles.insideCc7 = sceneA.scalar(L"otusmatinside", L"cc7");
-    handles.defaultCc8 = sceneA.scalar(L"_1_-_Default1", L"cc8");
-    handles.growCc1 = sceneA.scalar(L"_5_-_Default", L"cc1");
-    handles.growMax = sceneA.scalar(L"_5_-_Default", L"growmax");
-    handles.defaultHi1 = sceneA.scalar(L"_1_-_Default1", L"hi1");
-    handles.defaultHi2 = sceneA.scalar(L"_1_-_Default1", L"hi2");
+    using Id = ScalarId<Handles>;
+    static const Id ids[] = {
+        {&Handles::tintCc1, L"_0_-_Default", L"cc1"},     {&Handles::defaultCc7, L"_1_-_Default1", L"cc7"},
+        {&Handles::insideCc7, L"otusmatinside", L"cc7"},  {&Handles::defaultCc8, L"_1_-_Default1", L"cc8"},
+        {&Handles::growCc1, L"_5_-_Default", L"cc1"},     {&Handles::growMax, L"_5_-_Default", L"growmax"},
+        {&Handles::defaultHi1, L"_1_-_Default1", L"hi1"}, {&Handles::defaultHi2, L"_1_-_Default1", L"hi2"},
+    };
+    findScalars(sceneA, ids, handles);
     const wchar_t* rhythmNames[6] = {L"juustomusta1", L"juustomusta2", L"juustomusta3",
                                      L"juustomusta4", L"juustomusta5", L"juustomusta6"};
     for (std::size_t i = 0; i < handles.rhythm.size(); ++i)

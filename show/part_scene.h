@@ -36,4 +36,19 @@ struct PartScene {
     nsDedoZudazu::nsColladaLoader::CLScene scene;
 };
 
+// One scalar a part's script writes: where it is kept among the part's handles, and its ids.
+template <class Handles>
+struct ScalarId {
+    ScriptedValue Handles::*value;
+    const wchar_t* material;
+    const wchar_t* param;
+};
+
+// Finds every scalar of the table, in its order.
+template <class Handles, std::size_t count>
+void findScalars(const PartScene& scene, const ScalarId<Handles> (&ids)[count], Handles& handles) {
+    for (const ScalarId<Handles>& id : ids)
+        handles.*id.value = scene.scalar(id.material, id.param);
+}
+
 } // namespace VAREVOZAZ::EFFECT
