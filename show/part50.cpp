@@ -7,6 +7,8 @@
 #include "collada/material_elements.h"
 #include "platform/util.h"
 
+#include <port_com.h>
+
 namespace VAREVOZAZ::EFFECT {
 
 using namespace nsDedoZudazu::nsColladaLoader;
@@ -44,12 +46,7 @@ void setDrawMode(CLNode* node, int mode) {
 } // namespace
 
 Part50::~Part50() {
-    for (Param* holder : objectIds)
-        delete holder;
-    delete lightMatrix;
-    delete lightPosition;
-    if (shadowSurface != nullptr)
-        shadowSurface->Release();
+    portRelease(shadowSurface);
 }
 
 int Part50::init(int widthPixels, int heightPixels, float displayAspect, IDirect3DDevice9* renderDevice,
@@ -62,11 +59,11 @@ int Part50::init(int widthPixels, int heightPixels, float displayAspect, IDirect
     applyStandardParticleSettings(particles);
     occlusion.init(device);
     CLScene* main = &scenes[0].scene;
-    for (Param*& holder : objectIds)
-        holder = new CPParameterFloat;
+    for (std::unique_ptr<Param>& holder : objectIds)
+        holder = std::make_unique<CPParameterFloat>();
     main->setNodeDrawMode(L"ChamferBox127-node", 0);
     for (int k = 0; k < lineCount; ++k)
-        main->addNodeParam(lineNodes[k], L"objectid", objectIds[k]);
+        main->addNodeParam(lineNodes[k], L"objectid", objectIds[k].get());
     // Without the instance buffer the rest stays undone; update and render skip what is missing.
     if (!cubes.init(device))
         return 0;
@@ -113,10 +110,10 @@ void Part50::bindShadowReceiver() {
     if (material == nullptr)
         return;
     material->addTexture(L"ShadowTexture", shadowMap);
-    lightMatrix = new CPParameterMatrix;
-    material->addParam(L"lightMatrix", lightMatrix);
-    lightPosition = new CPParameterFloat4;
-    material->addParam(L"lightPosition", lightPosition);
+    lightMatrix = std::make_unique<CPParameterMatrix>();
+    material->addParam(L"lightMatrix", lightMatrix.get());
+    lightPosition = std::make_unique<CPParameterFloat4>();
+    material->addParam(L"lightPosition", lightPosition.get());
 }
 
 void Part50::update(FrameContext& context) {

@@ -3,18 +3,16 @@
 // box and a six-piece tetrahedral cube drawn by instancing, shadowed from the scene's light camera.
 
 #include "effect.h"
-#include "effects/after_effect.h"
-#include "effects/new2_particle_system.h"
 #include "new_cube_system.h"
 #include "part50_handles.h"
 #include "part_camera.h"
 #include "part_scene.h"
 
-namespace nsDedoZudazu::nsColladaParser {
-class CPParameterFloat;
-class CPParameterFloat4;
-class CPParameterMatrix;
-} // namespace nsDedoZudazu::nsColladaParser
+#include "collada/material_elements.h"
+#include "effects/after_effect.h"
+#include "effects/new2_particle_system.h"
+
+#include <memory>
 
 namespace VAREVOZAZ::EFFECT {
 
@@ -57,16 +55,16 @@ private:
     NewCubeSystem cubes;
     nsDedoZudazu::nsColladaLoader::CLNode* boxNode = nullptr;
     nsDedoZudazu::nsColladaLoader::CLNode* tetNodes[tetPieceCount] = {};
-    Param* objectIds[lineCount] = {};           // "objectid" of "Line05-node" … "Line09-node"
-    Part50Handles handles;                      // the scripted values; any may be absent
-    IDirect3DTexture9* shadowMap = nullptr;     // Util's, not owned
-    IDirect3DSurface9* shadowSurface = nullptr; // its top level, one reference held
-    IDirect3DSurface9* shadowDepth = nullptr;   // Util's, not owned
-    nsDedoZudazu::nsColladaParser::CPParameterMatrix* lightMatrix = nullptr;   // "lightMatrix"
-    nsDedoZudazu::nsColladaParser::CPParameterFloat4* lightPosition = nullptr; // "lightPosition"
-    nsDedoZudazu::nsColladaLoader::CLNode* textBar = nullptr;                  // "tekstipalkki-node"
-    nsDedoZudazu::nsColladaLoader::CLNode* slide1 = nullptr;                   // "liru1-node"
-    nsDedoZudazu::nsColladaLoader::CLNode* slide2 = nullptr;                   // "lirur2-node"
+    std::unique_ptr<Param> objectIds[lineCount]; // "objectid" of "Line05-node" … "Line09-node"
+    Part50Handles handles;                       // the scripted values; any may be absent
+    IDirect3DTexture9* shadowMap = nullptr;      // Util's, not owned
+    IDirect3DSurface9* shadowSurface = nullptr;  // its top level, one reference held
+    IDirect3DSurface9* shadowDepth = nullptr;    // Util's, not owned
+    std::unique_ptr<nsDedoZudazu::nsColladaParser::CPParameterMatrix> lightMatrix;   // "lightMatrix"
+    std::unique_ptr<nsDedoZudazu::nsColladaParser::CPParameterFloat4> lightPosition; // "lightPosition"
+    nsDedoZudazu::nsColladaLoader::CLNode* textBar = nullptr;                        // "tekstipalkki-node"
+    nsDedoZudazu::nsColladaLoader::CLNode* slide1 = nullptr;                         // "liru1-node"
+    nsDedoZudazu::nsColladaLoader::CLNode* slide2 = nullptr;                         // "lirur2-node"
     nsDedoZudazu::nsColladaLoader::CLNode* casters[2] = {}; // "Group02-node", "tuppo-node" of the main scene
     PartCamera camera;                                      // kept when a camera is missing
     PartCamera lightCamera; // its projection is kept when "Camera02-camera" is missing

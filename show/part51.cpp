@@ -35,10 +35,6 @@ Part51::~Part51() {
     for (IDirect3DSurface9*& face : cubeFaces)
         portRelease(face);
     portRelease(shadowSurface);
-    delete cubePos; // the parameters the part added to the scene's materials are its own
-    delete objectId;
-    delete lightMatrix;
-    delete lightPosition;
 }
 
 int Part51::init(int widthPixels, int heightPixels, float displayAspect, IDirect3DDevice9* renderDevice,
@@ -77,24 +73,24 @@ void Part51::bindMaterials() {
     if (CLMaterial* reflective = scene.material(L"_7_-_Default")) {
         if (CLParamBinding* binding = findTextureBinding(reflective, L"CubeTexture")) {
             binding->texture = cubeTexture;
-            cubePos = new CPParameterFloat4;
-            reflective->addParam(L"cubePos", cubePos);
+            cubePos = std::make_unique<CPParameterFloat4>();
+            reflective->addParam(L"cubePos", cubePos.get());
         }
         pulseHandle = scene.scalar(L"_7_-_Default", L"cc4");
         rampHandle = scene.scalar(L"_7_-_Default", L"cc10");
     }
     discHandle = scene.scalar(L"kiekko", L"cc1");
     if (CLMaterial* ribbonMaterial = scene.material(L"virta1")) {
-        objectId = new CPParameterFloat;
-        ribbonMaterial->addParam(L"objectid", objectId);
+        objectId = std::make_unique<CPParameterFloat>();
+        ribbonMaterial->addParam(L"objectid", objectId.get());
     }
     if (CLMaterial* floor = scene.material(L"tasomatshadow")) {
         if (CLParamBinding* binding = findTextureBinding(floor, L"ShadowTexture")) {
             binding->texture = shadowTexture;
-            lightMatrix = new CPParameterMatrix;
-            floor->addParam(L"lightMatrix", lightMatrix);
-            lightPosition = new CPParameterFloat4;
-            floor->addParam(L"lightPosition", lightPosition);
+            lightMatrix = std::make_unique<CPParameterMatrix>();
+            floor->addParam(L"lightMatrix", lightMatrix.get());
+            lightPosition = std::make_unique<CPParameterFloat4>();
+            floor->addParam(L"lightPosition", lightPosition.get());
         }
     }
     h7 = scene.scalar(L"mathaara", L"cc7");

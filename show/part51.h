@@ -7,16 +7,12 @@
 #include "part_camera.h"
 #include "part_scene.h"
 
+#include "collada/material_elements.h"
 #include "effects/after_effect.h"
 #include "effects/new2_particle_system.h"
 
 #include <cstdint>
-
-namespace nsDedoZudazu::nsColladaParser {
-class CPParameterFloat;
-class CPParameterFloat4;
-class CPParameterMatrix;
-} // namespace nsDedoZudazu::nsColladaParser
+#include <memory>
 
 namespace VAREVOZAZ::EFFECT {
 
@@ -53,20 +49,21 @@ private:
     AfterEffect occlusion;     // the frame's last pass
 
     // Shadow map and the light camera's values.
-    IDirect3DTexture9* shadowTexture = nullptr;                                // Util's, not owned
-    IDirect3DSurface9* shadowSurface = nullptr;                                // its level 0, owned reference
-    IDirect3DSurface9* shadowDepth = nullptr;                                  // Util's, not owned
-    nsDedoZudazu::nsColladaParser::CPParameterMatrix* lightMatrix = nullptr;   // "lightMatrix"
-    nsDedoZudazu::nsColladaParser::CPParameterFloat4* lightPosition = nullptr; // "lightPosition"
+    IDirect3DTexture9* shadowTexture = nullptr; // Util's, not owned
+    IDirect3DSurface9* shadowSurface = nullptr; // its level 0, owned reference
+    IDirect3DSurface9* shadowDepth = nullptr;   // Util's, not owned
+    std::unique_ptr<nsDedoZudazu::nsColladaParser::CPParameterMatrix> lightMatrix;   // "lightMatrix"
+    std::unique_ptr<nsDedoZudazu::nsColladaParser::CPParameterFloat4> lightPosition; // "lightPosition"
     PartCamera light; // kept when "Camera02" is missing
 
     // Environment cube around the ribbon.
-    IDirect3DCubeTexture9* cubeTexture = nullptr;                        // Util's, not owned
-    IDirect3DSurface9* cubeFaces[6] = {};                                // level-0 faces, owned references
-    IDirect3DSurface9* cubeDepth = nullptr;                              // Util's, not owned
-    nsDedoZudazu::nsColladaParser::CPParameterFloat4* cubePos = nullptr; // "cubePos"
+    IDirect3DCubeTexture9* cubeTexture = nullptr; // Util's, not owned
+    IDirect3DSurface9* cubeFaces[6] = {};         // level-0 faces, owned references
+    IDirect3DSurface9* cubeDepth = nullptr;       // Util's, not owned
+    std::unique_ptr<nsDedoZudazu::nsColladaParser::CPParameterFloat4> cubePos; // "cubePos"
 
-    nsDedoZudazu::nsColladaParser::CPParameterFloat* objectId = nullptr; // "objectid" of the ribbon material
+    std::unique_ptr<nsDedoZudazu::nsColladaParser::CPParameterFloat>
+        objectId; // "objectid" of the ribbon material
 
     ScriptedValue pulseHandle; // "_7_-_Default"/"cc4"
     ScriptedValue rampHandle;  // "_7_-_Default"/"cc10"

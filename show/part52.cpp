@@ -8,6 +8,8 @@
 
 #include <winerror.h>
 
+#include <port_com.h>
+
 namespace VAREVOZAZ::EFFECT {
 
 using nsDedoZudazu::nsColladaLoader::CLMaterial;
@@ -35,8 +37,7 @@ D3DXVECTOR3 nodePosition(const CLNode& node) {
 } // namespace
 
 Part52::~Part52() {
-    if (shadowSurface != nullptr)
-        shadowSurface->Release();
+    portRelease(shadowSurface);
 }
 
 int Part52::init(int widthPixels, int heightPixels, float displayAspect, IDirect3DDevice9* renderDevice,

@@ -11,6 +11,8 @@
 
 #include <cmath>
 
+#include <port_com.h>
+
 namespace VAREVOZAZ::EFFECT {
 
 using namespace nsDedoZudazu::nsColladaLoader;
@@ -47,22 +49,12 @@ D3DXMATRIX identity() {
     return m;
 }
 
-template <class Object>
-void release(Object*& object) {
-    if (object != nullptr)
-        object->Release();
-    object = nullptr;
-}
-
 } // namespace
 
 Part53::~Part53() {
-    release(shadowSurface);
+    portRelease(shadowSurface);
     for (IDirect3DSurface9*& face : cubeFaceSurfaces)
-        release(face);
-    delete cubeProjection;
-    delete glow;
-    delete beatValue;
+        portRelease(face);
 }
 
 int Part53::init(int widthPixels, int heightPixels, float displayAspect, IDirect3DDevice9* renderDevice,
@@ -104,18 +96,18 @@ void Part53::bindMaterials() {
     if (CLMaterial* mirror = sceneA.material(L"_8_-_Default")) {
         if (CLParamBinding* binding = findTextureBinding(mirror, L"CubeTexture")) {
             binding->texture = cube;
-            cubeProjection = new CPParameterFloat4;
-            mirror->addParam(L"cubeProjPos", cubeProjection);
+            cubeProjection = std::make_unique<CPParameterFloat4>();
+            mirror->addParam(L"cubeProjPos", cubeProjection.get());
         }
     }
     if (CLMaterial* floor = sceneA.material(L"_7_-_Default"))
         if (CLParamBinding* binding = findTextureBinding(floor, L"ReflTexture"))
             binding->texture = reflection;
     if (CLMaterial* lights = sceneB.material(L"_0_-_Default")) {
-        glow = new CPParameterFloat4;
-        beatValue = new CPParameterFloat;
-        lights->addParam(L"glowPos", glow);
-        lights->addParam(L"beatvalue", beatValue);
+        glow = std::make_unique<CPParameterFloat4>();
+        beatValue = std::make_unique<CPParameterFloat>();
+        lights->addParam(L"glowPos", glow.get());
+        lights->addParam(L"beatvalue", beatValue.get());
     }
 }
 
@@ -160,11 +152,11 @@ void Part53::render(FrameContext& context) {
     const float t = localSeconds(context);
     updatePartCamera(&sceneA.scene, L"Camera02-node", L"Camera02-camera", aspect, camera);
     const D3DXVECTOR4 eye(camera.position, 1.0f);
-    writeFloat4(glow, eye);
+    writeFloat4(glow.get(), eye);
     if (ball != nullptr) {
         const D3DXVECTOR3 centre = positionOf(*ball);
-        writeFloat4(glow, D3DXVECTOR4(centre, 0.0f));
-        writeFloat4(cubeProjection, D3DXVECTOR4(centre, 0.0f));
+        writeFloat4(glow.get(), D3DXVECTOR4(centre, 0.0f));
+        writeFloat4(cubeProjection.get(), D3DXVECTOR4(centre, 0.0f));
         renderEnvironmentCube(context, *ball, centre, t);
     }
     sceneA.scene.draw(t, 0.0f, camera.projection, camera.view, eye, &camera.depthRange, context.tint, 0);

@@ -8,13 +8,11 @@
 #include "part_camera.h"
 #include "part_scene.h"
 
+#include "collada/material_elements.h"
 #include "effects/after_effect.h"
 #include "effects/new2_particle_system.h"
 
-namespace nsDedoZudazu::nsColladaParser {
-class CPParameterFloat;
-class CPParameterFloat4;
-} // namespace nsDedoZudazu::nsColladaParser
+#include <memory>
 
 namespace VAREVOZAZ::EFFECT {
 
@@ -54,9 +52,9 @@ private:
     IDirect3DSurface9* cubeFaceSurfaces[6] = {}; // level 0 of each face, referenced
     IDirect3DSurface9* cubeDepth = nullptr;      // Util's 512 depth-stencil surface
 
-    nsDedoZudazu::nsColladaParser::CPParameterFloat4* cubeProjection = nullptr; // "cubeProjPos"
-    nsDedoZudazu::nsColladaParser::CPParameterFloat4* glow = nullptr;           // "glowPos"
-    nsDedoZudazu::nsColladaParser::CPParameterFloat* beatValue = nullptr;       // "beatvalue"
+    std::unique_ptr<nsDedoZudazu::nsColladaParser::CPParameterFloat4> cubeProjection; // "cubeProjPos"
+    std::unique_ptr<nsDedoZudazu::nsColladaParser::CPParameterFloat4> glow;           // "glowPos"
+    std::unique_ptr<nsDedoZudazu::nsColladaParser::CPParameterFloat> beatValue;       // "beatvalue"
 
     ScriptedValue otusCd7; // "otusmat" handles
     ScriptedValue otusCd9;

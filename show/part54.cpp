@@ -7,6 +7,8 @@
 #include "collada/material_elements.h"
 #include "platform/util.h"
 
+#include <port_com.h>
+
 namespace VAREVOZAZ::EFFECT {
 
 using nsDedoZudazu::nsColladaLoader::CLMaterial;
@@ -33,10 +35,7 @@ D3DXMATRIX identityMatrix() {
 
 Part54::~Part54() {
     for (IDirect3DSurface9*& face : cubeFaceSurfaces)
-        if (face != nullptr)
-            face->Release();
-    delete glowHolder;
-    delete sizeHolder;
+        portRelease(face);
 }
 
 int Part54::init(int widthPixels, int heightPixels, float displayAspect, IDirect3DDevice9* renderDevice,
@@ -76,10 +75,10 @@ void Part54::bindPaintHolders() {
     if (cube == nullptr)
         return;
     cube->texture = cubeTexture;
-    glowHolder = new CPParameterFloat4;
-    paintMaterial->addParam(L"glowPos", glowHolder);
-    sizeHolder = new CPParameterFloat;
-    paintMaterial->addParam(L"koko", sizeHolder);
+    glowHolder = std::make_unique<CPParameterFloat4>();
+    paintMaterial->addParam(L"glowPos", glowHolder.get());
+    sizeHolder = std::make_unique<CPParameterFloat>();
+    paintMaterial->addParam(L"koko", sizeHolder.get());
 }
 
 void Part54::lookUpHandles() {

@@ -7,15 +7,12 @@
 #include "part_camera.h"
 #include "part_scene.h"
 
+#include "collada/material_elements.h"
 #include "effects/after_effect.h"
 #include "effects/new2_particle_system.h"
 
 #include <array>
-
-namespace nsDedoZudazu::nsColladaParser {
-class CPParameterFloat;
-class CPParameterFloat4;
-} // namespace nsDedoZudazu::nsColladaParser
+#include <memory>
 
 namespace VAREVOZAZ::EFFECT {
 
@@ -61,11 +58,11 @@ private:
     IDirect3DCubeTexture9* cubeTexture = nullptr;         // Util's environment cube, not owned
     std::array<IDirect3DSurface9*, 6> cubeFaceSurfaces{}; // its level-0 faces, one reference each
     IDirect3DSurface9* cubeDepth = nullptr;               // Util's 512 depth-stencil, not owned
-    nsDedoZudazu::nsColladaParser::CPParameterFloat4* glowHolder = nullptr; // "glowPos" of "pintamat"
-    nsDedoZudazu::nsColladaParser::CPParameterFloat* sizeHolder = nullptr;  // "koko" of "pintamat"
-    nsDedoZudazu::nsColladaLoader::CLNode* paint = nullptr;                 // "pinta-node" of scene B
-    std::array<nsDedoZudazu::nsColladaLoader::CLNode*, 6> boxes{};          // "Box01…06-node" of scene A
-    nsDedoZudazu::nsColladaLoader::CLNode* rotor = nullptr;                 // the node of "Dummy01-node"
+    std::unique_ptr<nsDedoZudazu::nsColladaParser::CPParameterFloat4> glowHolder; // "glowPos" of "pintamat"
+    std::unique_ptr<nsDedoZudazu::nsColladaParser::CPParameterFloat> sizeHolder;  // "koko" of "pintamat"
+    nsDedoZudazu::nsColladaLoader::CLNode* paint = nullptr;                       // "pinta-node" of scene B
+    std::array<nsDedoZudazu::nsColladaLoader::CLNode*, 6> boxes{}; // "Box01…06-node" of scene A
+    nsDedoZudazu::nsColladaLoader::CLNode* rotor = nullptr;        // the node of "Dummy01-node"
     Handles handles;
     PartCamera camera; // view, projection and position persist when a camera node is missing
 };
