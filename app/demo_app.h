@@ -3,8 +3,8 @@
 // the start-up sequence and renders the frames.
 
 #include "collada/spline_track.h"
-#include "demo_app_calls.h"
-#include "frame_context.h"
+#include "platform/demo_app_calls.h"
+#include "platform/frame_context.h"
 #include "setup_choices.h"
 #include "startup_code.h"
 

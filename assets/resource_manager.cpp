@@ -3,7 +3,7 @@
 #include "archive_reader.h"
 #include "descramble.h"
 
-#include "app/demo_app_calls.h"
+#include "platform/demo_app_calls.h"
 #include "platform/util.h"
 
 #include <shlwapi.h>

@@ -1,6 +1,6 @@
 #include "collada/loading_progress.h"
 
-#include "app/demo_app_calls.h"
+#include "platform/demo_app_calls.h"
 
 namespace nsDedoZudazu::nsColladaParser {
 

@@ -1,7 +1,7 @@
 #include "collada/scene_geometry.h"
 
-#include "app/demo_app_calls.h"
 #include "collada/geometry_elements.h"
+#include "platform/demo_app_calls.h"
 #include "platform/result_check.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "after_effect.h"
 
-#include "app/demo_app_calls.h"
 #include "assets/resource_manager.h"
 #include "assets/shader_manager.h"
+#include "platform/demo_app_calls.h"
 #include "platform/random.h"
 #include "platform/result_check.h"
 #include "platform/util.h"

@@ -1,7 +1,7 @@
 #include "blur_utils.h"
 
-#include "app/demo_app_calls.h"
 #include "assets/shader_manager.h"
+#include "platform/demo_app_calls.h"
 #include "platform/result_check.h"
 
 #include <port_com.h>

@@ -3,7 +3,7 @@
 // holds eight fixed random numbers, and the effect places and animates every quad from them, its
 // corner number, the show time and the tuning vectors below.
 
-#include "app/frame_context.h"
+#include "platform/frame_context.h"
 
 #include <d3d9.h>
 #include <d3dx9.h>

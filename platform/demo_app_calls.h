@@ -1,7 +1,8 @@
 #pragma once
 // What the floors below the application (assets, collada, effects, show) use of the one application
 // object: its loading step, its screen quad, its colour-noise texture and the device it publishes.
-// They include this header and app/frame_context.h, never app/demo_app.h with the whole application.
+// They include this header and platform/frame_context.h, never app/demo_app.h with the whole
+// application; app/demo_app.cpp defines the calls.
 
 #include <d3d9.h>
 
