@@ -10,6 +10,8 @@
 
 #include <port_com.h>
 
+#include <functional>
+
 IDirect3DDevice9* demoDevice = nullptr;
 
 namespace {
@@ -63,6 +65,20 @@ DemoApp* DemoApp::instance() {
     return registeredApp;
 }
 
+void demoLoadingStep() {
+    if (registeredApp != nullptr)
+        registeredApp->loadingStep();
+}
+
+void demoDrawScreenQuad() {
+    if (registeredApp != nullptr)
+        registeredApp->drawScreenQuad();
+}
+
+IDirect3DTexture9* demoRandomTexture() {
+    return registeredApp != nullptr ? registeredApp->randomNoiseTexture() : nullptr;
+}
+
 int DemoApp::init(SetupChoices& choices) {
     fullscreen = choices.fullscreen;
     music = choices.music;
@@ -71,29 +87,37 @@ int DemoApp::init(SetupChoices& choices) {
     endBeat = showEndBeat;
     bpm = showTempo;
     frameCount = 0;
-    if (const int code = createDevice(choices); code != 0)
-        return code;
-    if (const int code = createLoadingScreen(); code != 0)
-        return code;
-    demoDevice = device;
-    if (const int code = setUpDisplayState(); code != 0)
-        return code;
-    if (const int code = createNoiseTextures(); code != 0)
-        return code;
-    if (const int code = createPictureTargets(); code != 0)
-        return code;
-    if (const int code = createBloom(); code != 0)
-        return code;
-    timer = new DemoTimer(startBeat);
-    if (const int code = startMusic(); code != 0)
-        return code;
-    if (const int code = createTimeline(); code != 0)
-        return code;
-    if (const int code = loadPostEffects(); code != 0)
-        return code;
+    // The start-up's steps in order, with the codes each can return (texts in startup_code.h) and the
+    // loading-ring steps each draws itself; the first failure ends the start-up.
+    const std::function<int()> steps[] = {
+        [&] { return createDevice(choices); },  // deviceFailed, resourceFailed ("Util")
+        [&] { return createLoadingScreen(); },  // resourceFailed
+        [&] { return publishDevice(); },        // cannot fail
+        [&] { return setUpDisplayState(); },    // resourceFailed
+        [&] { return createNoiseTextures(); },  // resourceFailed; 9 ring steps
+        [&] { return createPictureTargets(); }, // targetFailed, deviceFailed; 9 ring steps
+        [&] { return createBloom(); },          // 1 ring step after the bloom's own
+        [&] { return createTimer(); },          // cannot fail
+        [&] { return startMusic(); },           // musicFailed; 1 ring step
+        [&] { return createTimeline(); },       // resourceFailed (a part failed)
+        [&] { return loadPostEffects(); },      // shaderFailed, deviceFailed; 2 ring steps
+    };
+    for (const std::function<int()>& step : steps)
+        if (const int code = step(); code != started)
+            return code;
     ready = true;
     ResourceManager::instance()->postLoad();
-    return 0;
+    return started;
+}
+
+int DemoApp::publishDevice() {
+    demoDevice = device;
+    return started;
+}
+
+int DemoApp::createTimer() {
+    timer = new DemoTimer(startBeat);
+    return started;
 }
 
 LRESULT DemoApp::handleMessage(HWND, UINT message, WPARAM wParam, LPARAM) {

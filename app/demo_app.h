@@ -3,8 +3,10 @@
 // the start-up sequence and renders the frames.
 
 #include "collada/spline_track.h"
-#include "frame_context.h"
+#include "platform/demo_app_calls.h"
+#include "platform/frame_context.h"
 #include "setup_choices.h"
+#include "startup_code.h"
 
 #include <d3d9.h>
 #include <d3dx9.h>
@@ -79,8 +81,14 @@ private:
     int createLoadingScreen();
     int createNoiseTextures();
     int noiseTextureFailed();
+    int publishDevice();
     int createPictureTargets();
+    int createSceneTarget();
+    int createTargetTexture(UINT width, UINT height, D3DFORMAT format, RenderTarget& target);
+    int takeTargetSurface(RenderTarget& target);
     int createRenderTarget(UINT width, UINT height, D3DFORMAT format, RenderTarget& target);
+    int createRadialTargets();
+    int createTimer();
     int startMusic();
     int createBloom();
     int createTimeline();
@@ -158,9 +166,6 @@ private:
     SplineTrack amplitudeTrack;
     SplineTrack bloomLimitTrack;
 };
-
-// The device the scene geometry code reads; published during start-up.
-extern IDirect3DDevice9* demoDevice;
 
 // The loading ring's brightness and triangle count after a number of steps.
 float loadingRingValue(std::uint32_t stepCount, std::uint32_t segments);

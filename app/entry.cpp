@@ -7,7 +7,6 @@
 namespace {
 
 constexpr WORD iconResource = 126;
-constexpr int initCodeMusicMissing = 7;
 const wchar_t* const className = L"Demo";
 const wchar_t* const windowTitle = L"Vostra by Ostrelin";
 
@@ -58,9 +57,9 @@ int wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showCommand) {
     UpdateWindow(window);
     choices.showWindow = window;
     const int code = app->init(choices);
-    if (code == initCodeMusicMissing)
+    if (code == musicFailed)
         return 0;
-    if (code != 0) {
+    if (code != started) {
         MessageBoxW(nullptr, L"Init error", L"Failed", MB_OK);
         return 0;
     }

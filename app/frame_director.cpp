@@ -4,6 +4,7 @@
 #include "director_script.h"
 #include "effects/blur_utils.h"
 #include "platform/random.h"
+#include "platform/result_check.h"
 #include "show/timeline.h"
 
 // One frame of the show: the parts draw into the picture-sized targets, the scene is blurred and
@@ -29,7 +30,7 @@ float evaluateX(SplineTrack& track, float beats) {
 } // namespace
 
 void DemoApp::clearOrQuit(DWORD flags) {
-    if (FAILED(device->Clear(0, nullptr, flags, D3DCOLOR_ARGB(0, 0, 0, 0), 1.0f, 0))) {
+    if (VAREVOZAZ::failed(device->Clear(0, nullptr, flags, D3DCOLOR_ARGB(0, 0, 0, 0), 1.0f, 0))) {
         lastError = L"Clear failed";
         quitRequestedFlag = true;
     }

@@ -55,13 +55,13 @@ int DemoApp::createLoadingScreen() {
     if (VAREVOZAZ::failed(device->CreateVertexBuffer(vertexBytes, D3DUSAGE_WRITEONLY, 0, D3DPOOL_DEFAULT,
                                                      &loadingVertices, nullptr))) {
         lastError = L"Error creating vertex buffer";
-        return 6;
+        return resourceFailed;
     }
     const UINT indexBytes = 2 * loadingSegments * sizeof(WORD);
     if (VAREVOZAZ::failed(device->CreateIndexBuffer(indexBytes, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16,
                                                     D3DPOOL_DEFAULT, &loadingIndices, nullptr))) {
         lastError = L"Error creating index buffer";
-        return 6;
+        return resourceFailed;
     }
     D3DXCreateEffect(device, loadingEffectSource, static_cast<UINT>(std::strlen(loadingEffectSource)),
                      nullptr, nullptr, 0, nullptr, &loadingEffect, nullptr);

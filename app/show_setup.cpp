@@ -21,7 +21,7 @@ int DemoApp::createBloom() {
     // Without its effect the bloom draws nothing; the show goes on without it.
     bloom->init(device, pictureWidth, pictureHeight);
     loadingStep();
-    return 0;
+    return started;
 }
 
 namespace {
@@ -44,9 +44,9 @@ int DemoApp::createTimeline() {
                             static_cast<int>(presentParameters.BackBufferHeight), aspect, device, bpm);
     if (!addPart<Part50>(*timeline) || !addPart<Part51>(*timeline) || !addPart<Part52>(*timeline) ||
         !addPart<Part53>(*timeline) || !addPart<Part54>(*timeline) || !addPart<Part55>(*timeline))
-        return 6;
+        return resourceFailed;
     addShowSchedule(*timeline, scriptBaseBeat);
-    return 0;
+    return started;
 }
 
 int DemoApp::loadPostEffects() {
@@ -57,15 +57,15 @@ int DemoApp::loadPostEffects() {
     blurEffect = shaders->load(L"g_shader3_blur4.fx");
     if (postEffect == -1 || blurEffect == -1) {
         lastError = L"shader error";
-        return 5;
+        return shaderFailed;
     }
     loadingStep();
     radialEffect = shaders->load(L"g_shader_radblur_alphapass.fx");
     if (radialEffect == -1)
-        return 1;
+        return deviceFailed;
     loadingStep();
     buildNoiseAmplTrack(noiseAmplTrack);
     buildAmplitudeTrack(amplitudeTrack);
     buildBloomLimitTrack(bloomLimitTrack);
-    return 0;
+    return started;
 }

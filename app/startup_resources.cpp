@@ -93,40 +93,61 @@ int DemoApp::createNoiseTextures() {
     noiseVolume->UnlockBox(0);
     D3DXFilterTexture(noiseVolume, nullptr, 0, D3DX_FILTER_LINEAR);
     loadingStep();
-    return 0;
+    return started;
 }
 
 int DemoApp::noiseTextureFailed() {
     lastError = L"Failed to create texture";
-    return 6;
+    return resourceFailed;
 }
 
-int DemoApp::createRenderTarget(UINT width, UINT height, D3DFORMAT format, RenderTarget& target) {
+int DemoApp::createTargetTexture(UINT width, UINT height, D3DFORMAT format, RenderTarget& target) {
     if (failed(device->CreateTexture(width, height, 1, D3DUSAGE_RENDERTARGET, format, D3DPOOL_DEFAULT,
                                      &target.texture, nullptr))) {
         lastError = L"Failed to create render target texture.";
-        return 3;
+        return targetFailed;
     }
-    if (&target == &sceneTarget)
-        loadingStep();
+    return started;
+}
+
+int DemoApp::takeTargetSurface(RenderTarget& target) {
     if (failed(target.texture->GetSurfaceLevel(0, &target.surface))) {
         lastError = L"GetSurfaceLevel.";
-        return 3;
+        return targetFailed;
     }
-    return 0;
+    return started;
+}
+
+int DemoApp::createRenderTarget(UINT width, UINT height, D3DFORMAT format, RenderTarget& target) {
+    if (const int code = createTargetTexture(width, height, format, target); code != started)
+        return code;
+    return takeTargetSurface(target);
+}
+
+// The scene target alone draws a ring step between its texture and its surface.
+int DemoApp::createSceneTarget() {
+    if (const int code = createTargetTexture(pictureWidth, pictureHeight, targetFormat, sceneTarget);
+        code != started)
+        return code;
+    loadingStep();
+    if (const int code = takeTargetSurface(sceneTarget); code != started)
+        return code;
+    loadingStep();
+    return started;
 }
 
 int DemoApp::createPictureTargets() {
     const UINT halfWidth = pictureWidth / 2;
     const UINT halfHeight = pictureHeight / 2;
     targetFormat = D3DFMT_A8R8G8B8;
+    if (const int code = createSceneTarget(); code != started)
+        return code;
     const struct {
         UINT width, height;
         D3DFORMAT format;
         RenderTarget& target;
         bool stepAfter; // the glow target's step comes after the normal target's
     } targets[] = {
-        {pictureWidth, pictureHeight, targetFormat, sceneTarget, true},
         {halfWidth, halfHeight, targetFormat, halfTargets[0], true},
         {halfWidth, halfHeight, targetFormat, halfTargets[1], true},
         {pictureWidth, pictureHeight, targetFormat, glowTarget, false},
@@ -134,7 +155,7 @@ int DemoApp::createPictureTargets() {
         {pictureWidth, pictureHeight, D3DFMT_R32F, depthTarget, true},
     };
     for (const auto& t : targets) {
-        if (const int code = createRenderTarget(t.width, t.height, t.format, t.target); code != 0)
+        if (const int code = createRenderTarget(t.width, t.height, t.format, t.target); code != started)
             return code;
         if (t.stepAfter)
             loadingStep();
@@ -143,7 +164,7 @@ int DemoApp::createPictureTargets() {
                                                  D3DMULTISAMPLE_NONE, 0, TRUE, &pictureDepthStencil,
                                                  nullptr))) {
         lastError = L"error creating depth stencil surface";
-        return 1;
+        return deviceFailed;
     }
     loadingStep();
     RenderTarget* frameTargets[4] = {&sceneTarget, &glowTarget, &normalTarget, &depthTarget};
@@ -154,14 +175,19 @@ int DemoApp::createPictureTargets() {
     frameContext.targets = targetSurfaces;
     frameContext.targetTextures = targetTextures;
     tint = D3DXVECTOR4(0.0f, 0.0f, 0.0f, 0.0f);
+    return createRadialTargets();
+}
+
+// Made through D3DX; a failure has no text.
+int DemoApp::createRadialTargets() {
     for (RenderTarget& radial : radialTargets) {
-        if (failed(D3DXCreateTexture(device, halfWidth, halfHeight, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8,
-                                     D3DPOOL_DEFAULT, &radial.texture)) ||
+        if (failed(D3DXCreateTexture(device, pictureWidth / 2, pictureHeight / 2, 1, D3DUSAGE_RENDERTARGET,
+                                     D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &radial.texture)) ||
             failed(radial.texture->GetSurfaceLevel(0, &radial.surface)))
-            return 1;
+            return deviceFailed;
         loadingStep();
     }
-    return 0;
+    return started;
 }
 
 int DemoApp::startMusic() {
@@ -169,9 +195,9 @@ int DemoApp::startMusic() {
         musicPlayer = new MusicPlayer();
         if (musicPlayer->init(presentParameters.hDeviceWindow) != 0) {
             MessageBoxW(nullptr, L"vostra.mp3 not found", L"Failed", MB_OK);
-            return 7;
+            return musicFailed;
         }
     }
     loadingStep();
-    return 0;
+    return started;
 }

@@ -73,8 +73,8 @@ int ResourceManager::loadEffect(std::wstring name, ID3DXEffect** effect, int* in
         *effect = nullptr;
         return effectUnavailable;
     }
-    if (FAILED(D3DXCreateEffect(device, member.data(), static_cast<UINT>(member.size()), effectDefines,
-                                nullptr, 0, nullptr, effect, nullptr))) {
+    if (VAREVOZAZ::failed(D3DXCreateEffect(device, member.data(), static_cast<UINT>(member.size()),
+                                           effectDefines, nullptr, 0, nullptr, effect, nullptr))) {
         *effect = nullptr;
         return effectUnavailable;
     }

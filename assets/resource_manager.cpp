@@ -3,7 +3,7 @@
 #include "archive_reader.h"
 #include "descramble.h"
 
-#include "app/demo_app.h"
+#include "platform/demo_app_calls.h"
 #include "platform/util.h"
 
 #include <shlwapi.h>
@@ -41,16 +41,16 @@ int ResourceManager::loadPackedResource(ArchiveBuffer* buffer, int id) {
             count = bytes != nullptr ? SizeofResource(module, found) : 0;
         }
     }
-    if (count == 0)
-        return 0;
-    // A copy: the resource itself is never written.
-    auto* copy = new (std::nothrow) std::uint8_t[count];
-    if (copy == nullptr)
-        return 0;
-    std::memcpy(copy, bytes, count);
-    buffer->data = copy;
-    buffer->size = count;
-    buffer->position = 0;
+    // A copy: the resource itself is never written. An empty or missing resource leaves the buffer
+    // empty, and its three passes still draw their loading steps over nothing.
+    if (count != 0) {
+        auto* copy = new (std::nothrow) std::uint8_t[count];
+        if (copy != nullptr) {
+            std::memcpy(copy, bytes, count);
+            buffer->data = copy;
+            buffer->size = count;
+        }
+    }
     descramble(buffer->data, buffer->size);
     return 0;
 }
@@ -64,9 +64,8 @@ int ResourceManager::descramble(std::uint8_t* data, std::uint32_t length) {
 }
 
 void ResourceManager::step() {
-    // Looked up each time rather than kept: the manager outlives any one application object.
-    if (DemoApp* app = DemoApp::instance())
-        app->loadingStep();
+    // Asked each time rather than kept: the manager outlives any one application object.
+    demoLoadingStep();
 }
 
 bool ResourceManager::extractMember(const std::wstring& name, std::vector<std::uint8_t>& bytes) {

@@ -14,8 +14,6 @@
 #include <string>
 #include <vector>
 
-class DemoApp;
-
 class ResourceManager {
 public:
     // The singleton, created on first use: it copies and unscrambles resource "G" 105 then.

@@ -1,13 +1,12 @@
 #include "collada/loading_progress.h"
 
-#include "app/demo_app.h"
+#include "platform/demo_app_calls.h"
 
 namespace nsDedoZudazu::nsColladaParser {
 
 // Documents are also read where no application object exists (tools, tests): no step is drawn then.
 void reportLoadingStep() {
-    if (DemoApp* app = DemoApp::instance())
-        app->loadingStep();
+    demoLoadingStep();
 }
 
 } // namespace nsDedoZudazu::nsColladaParser

@@ -85,6 +85,9 @@ CLNode* detachNode(CLScene* scene, const wchar_t* nodeId);
 // for that aspect; what is not found is left unchanged. Always 1.
 int sceneCameraMatrices(CLScene* scene, const wchar_t* nodeId, const wchar_t* cameraId, float aspect,
                         D3DXMATRIX* view, D3DXMATRIX* projection, D3DXVECTOR3* position, float* depthRange);
+// The same from a node and a camera entry found before; a null one leaves its values unchanged.
+void cameraMatrices(const CLNode* node, const CLReferenceCameraObject* camera, float aspect, D3DXMATRIX* view,
+                    D3DXMATRIX* projection, D3DXVECTOR3* position, float* depthRange);
 // The first texture binding of that name on the material, for parts that replace its texture.
 CLParamBinding* findTextureBinding(CLMaterial* material, const std::wstring& name);
 

@@ -75,8 +75,11 @@ void CLScene::buildGeometries(const CPLibraryElement& library) {
         for (const CPTriangles* triangles : geometry->mesh->triangles) {
             int layout = 0;
             const float* vertices = nullptr;
-            if (!expandTriangles(*geometry->mesh, *triangles, layout, vertices))
+            const Expansion expansion = expandTriangles(*geometry->mesh, *triangles, layout, vertices);
+            if (expansion == Expansion::outsideSubset)
                 return; // content outside the subset ends the whole library
+            if (expansion == Expansion::badIndices)
+                continue; // a bad index list is skipped alone
             auto* entry = new CLGeometryEntry{geometry->id, geometry->name, new CLGeometry};
             entry->geometry()->create(layout, vertices, static_cast<std::uint32_t>(triangles->count), 0);
             geometries.push_back(entry);

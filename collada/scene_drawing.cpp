@@ -97,8 +97,20 @@ int sceneCameraMatrices(CLScene* scene, const wchar_t* nodeId, const wchar_t* ca
                         D3DXMATRIX* view, D3DXMATRIX* projection, D3DXVECTOR3* position, float* depthRange) {
     CLReferenceObject* node = scene->findEntry(nodeId);
     CLReferenceObject* camera = scene->findEntry(cameraId);
-    if (node != nullptr && node->kind == CLReferenceObject::visualSceneNode) {
-        const D3DXMATRIX& w = static_cast<CLNode*>(node->target)->world;
+    cameraMatrices(node != nullptr && node->kind == CLReferenceObject::visualSceneNode
+                       ? static_cast<CLNode*>(node->target)
+                       : nullptr,
+                   camera != nullptr && camera->kind == CLReferenceObject::camera
+                       ? static_cast<CLReferenceCameraObject*>(camera)
+                       : nullptr,
+                   aspect, view, projection, position, depthRange);
+    return 1;
+}
+
+void cameraMatrices(const CLNode* node, const CLReferenceCameraObject* camera, float aspect, D3DXMATRIX* view,
+                    D3DXMATRIX* projection, D3DXVECTOR3* position, float* depthRange) {
+    if (node != nullptr) {
+        const D3DXMATRIX& w = node->world;
         D3DXMATRIX rotation = w;
         rotation._41 = rotation._42 = rotation._43 = 0.0f;
         rotation._14 = rotation._24 = rotation._34 = 0.0f;
@@ -108,14 +120,13 @@ int sceneCameraMatrices(CLScene* scene, const wchar_t* nodeId, const wchar_t* ca
         D3DXMatrixMultiply(view, &translation, &rotation);
         *position = D3DXVECTOR3(w._41, w._42, w._43);
     }
-    if (camera != nullptr && camera->kind == CLReferenceObject::camera) {
+    if (camera != nullptr) {
         float xfov = 0.0f, znear = 0.0f, zfar = 0.0f;
         D3DXMATRIX unused;
-        static_cast<CLReferenceCameraObject*>(camera)->projection(&unused, &xfov, &znear, &zfar);
+        camera->projection(&unused, &xfov, &znear, &zfar);
         D3DXMatrixPerspectiveFovRH(projection, xfov * degreesToRadians, aspect, znear, zfar);
         *depthRange = zfar - znear;
     }
-    return 1;
 }
 
 CLNode* detachNode(CLScene* scene, const wchar_t* nodeId) {

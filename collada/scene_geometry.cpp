@@ -1,7 +1,7 @@
 #include "collada/scene_geometry.h"
 
-#include "app/demo_app.h"
 #include "collada/geometry_elements.h"
+#include "platform/demo_app_calls.h"
 #include "platform/result_check.h"
 
 #include <algorithm>
@@ -169,24 +169,26 @@ D3DVERTEXELEMENT9 float3Element(WORD offset, BYTE usage, BYTE usageIndex) {
 
 } // namespace
 
-bool expandTriangles(const CPMesh& mesh, const CPTriangles& triangles, int& layout, const float*& vertices) {
+Expansion expandTriangles(const CPMesh& mesh, const CPTriangles& triangles, int& layout,
+                          const float*& vertices) {
     const std::vector<CPInput*>& inputs = triangles.inputs;
     if (triangles.kind != CPPrimitiveSet::triangles)
-        return false;
+        return Expansion::outsideSubset;
     if (inputs.size() == fiveInputSemantics.size() && semanticsAre(inputs, fiveInputSemantics))
         layout = CLGeometry::fiveInputs;
     else if (inputs.size() == eightInputSemantics.size() && semanticsAre(inputs, eightInputSemantics))
         layout = CLGeometry::eightInputs;
     else
-        return false;
+        return Expansion::outsideSubset;
     std::vector<const CPFloatArray*> arrays;
     if (!inputArrays(mesh, inputs, arrays))
-        return false;
+        return Expansion::outsideSubset;
     if (triangles.count == 0)
-        return true; // an empty list keeps its entry; its buffers cannot be made and it never draws
+        return Expansion::expanded; // an empty list keeps its entry; its buffers cannot be made, it never
+                                    // draws
     if (triangles.count < 0 || triangles.primitive == nullptr)
-        return false;
-    return copyCorners(triangles, arrays, vertices);
+        return Expansion::badIndices;
+    return copyCorners(triangles, arrays, vertices) ? Expansion::expanded : Expansion::badIndices;
 }
 
 HRESULT CLGeometry::create(int layout, const float* vertices, std::uint32_t triangles, int reserved) {

@@ -63,11 +63,16 @@ struct CLGeometryEntry {
     CLRawData* rawData() const { return static_cast<CLRawData*>(object); }
 };
 
-// The vertices of one triangle list (3 × count vertices of inputs × 3 floats) and its layout, or false
-// when the list lies outside the loader's subset: another kind, input count or order, sources that are
-// missing or not float arrays, or indices beyond the list or its sources.
-// The vertices stay valid until the next expansion on the same thread.
-bool expandTriangles(const nsColladaParser::CPMesh& mesh, const nsColladaParser::CPTriangles& triangles,
-                     int& layout, const float*& vertices);
+// What expanding one triangle list came to.
+enum class Expansion {
+    expanded,      // vertices and layout are set (no vertices for an empty list)
+    outsideSubset, // another kind, input count or order, sources missing or not float arrays
+    badIndices,    // a negative count, no index list, or indices beyond the list or its sources
+};
+
+// The vertices of one triangle list (3 × count vertices of inputs × 3 floats) and its layout. The
+// vertices stay valid until the next expansion on the same thread.
+Expansion expandTriangles(const nsColladaParser::CPMesh& mesh, const nsColladaParser::CPTriangles& triangles,
+                          int& layout, const float*& vertices);
 
 } // namespace nsDedoZudazu::nsColladaLoader

@@ -1,8 +1,8 @@
 #include "after_effect.h"
 
-#include "app/demo_app.h"
 #include "assets/resource_manager.h"
 #include "assets/shader_manager.h"
+#include "platform/demo_app_calls.h"
 #include "platform/random.h"
 #include "platform/result_check.h"
 #include "platform/util.h"
@@ -33,8 +33,7 @@ bool AfterEffect::init(IDirect3DDevice9* targetDevice) {
     if (effect == -1)
         return false;
     ResourceManager::instance()->loadTexture(L"random3dtexture.3.dds", &randomVolume);
-    const DemoApp* app = DemoApp::instance();
-    randomColour = app != nullptr ? app->randomNoiseTexture() : nullptr;
+    randomColour = demoRandomTexture();
     return true;
 }
 

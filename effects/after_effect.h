@@ -3,7 +3,7 @@
 // that reads the part's colour, normal and depth targets and writes the shaded picture into frame
 // target 0.
 
-#include "app/frame_context.h"
+#include "platform/frame_context.h"
 
 #include <d3d9.h>
 #include <d3dx9.h>

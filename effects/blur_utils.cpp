@@ -1,7 +1,7 @@
 #include "blur_utils.h"
 
-#include "app/demo_app.h"
 #include "assets/shader_manager.h"
+#include "platform/demo_app_calls.h"
 #include "platform/result_check.h"
 
 #include <port_com.h>
@@ -9,18 +9,6 @@
 #include <cmath>
 
 namespace VAREVOZAZ {
-
-namespace {
-
-void drawQuad() {
-    DemoApp::instance()->drawScreenQuad();
-}
-
-void step() {
-    DemoApp::instance()->loadingStep();
-}
-
-} // namespace
 
 BlurUtils::~BlurUtils() {
     for (int k = 0; k < levelCount; ++k) {
@@ -49,7 +37,7 @@ bool BlurUtils::createLevel(int level, std::uint32_t width, std::uint32_t height
         D3DXVECTOR4(static_cast<float>(levelWidth), static_cast<float>(levelHeight), 0.0f, 0.0f);
     if (!createTarget(levelWidth, levelHeight, aTextures[level], aSurfaces[level]))
         return false;
-    step();
+    demoLoadingStep();
     if (!createTarget(levelWidth, levelHeight, bTextures[level], bSurfaces[level]))
         return false;
     for (int i = 0; i < tapCount; ++i) {
@@ -57,7 +45,7 @@ bool BlurUtils::createLevel(int level, std::uint32_t width, std::uint32_t height
         horizontalOffsets[level][i] = tap / levelSizes[level].x;
         verticalOffsets[level][i] = tap / levelSizes[level].y;
     }
-    step();
+    demoLoadingStep();
     return true;
 }
 
@@ -82,8 +70,8 @@ bool BlurUtils::init(IDirect3DDevice9* targetDevice, std::uint32_t width, std::u
     fullSize = D3DXVECTOR4(static_cast<float>(width), static_cast<float>(height), 0.0f, 0.0f);
     if (!createTarget(width, height, resultTexture, resultSurface))
         return false;
-    step();
-    step();
+    demoLoadingStep();
+    demoLoadingStep();
     for (int k = 0; k < levelCount; ++k)
         if (!createLevel(k, width, height))
             return false;
@@ -109,7 +97,7 @@ void BlurUtils::drawPasses(UINT passes) {
     ShaderManager* shaders = ShaderManager::instance();
     for (UINT pass = 0; pass < passes; ++pass) {
         shaders->beginPass(effect, pass);
-        drawQuad();
+        demoDrawScreenQuad();
         shaders->endPass(effect);
     }
 }

@@ -3,7 +3,7 @@
 // holds eight fixed random numbers, and the effect places and animates every quad from them, its
 // corner number, the show time and the tuning vectors below.
 
-#include "app/frame_context.h"
+#include "platform/frame_context.h"
 
 #include <d3d9.h>
 #include <d3dx9.h>
@@ -38,6 +38,7 @@ public:
     std::uint32_t particleCount() const { return count; }
     int effectId() const { return effect; }
     int particleType() const { return type; }
+    IDirect3DBaseTexture9* spriteTexture() const { return texture; }
     IDirect3DVertexBuffer9* instanceBuffer() const { return instances; }
     IDirect3DVertexBuffer9* cornerBuffer() const { return corners; }
     IDirect3DIndexBuffer9* indexBuffer() const { return indices; }

@@ -1,8 +1,11 @@
 #include "app/demo_app.h"
 #include "picture_layout.h"
+#include "result_check.h"
 #include "util.h"
 
 #include <d3dx9.h>
+
+using VAREVOZAZ::failed;
 
 namespace {
 
@@ -17,9 +20,9 @@ D3DVIEWPORT9 viewport(LONG x, LONG y, LONG width, LONG height, const D3DVIEWPORT
 
 int DemoApp::createDevice(SetupChoices& choices) {
     const D3DDISPLAYMODE mode = displayModes[static_cast<std::size_t>(choices.modeIndex)];
-    if (FAILED(direct3d->GetAdapterDisplayMode(defaultAdapter, &presentMode))) {
+    if (failed(direct3d->GetAdapterDisplayMode(defaultAdapter, &presentMode))) {
         lastError = L"GetAdapterDisplayMode";
-        return 1;
+        return deviceFailed;
     }
     const BOOL windowed = choices.fullscreen ? FALSE : TRUE;
     presentParameters = {};
@@ -34,7 +37,7 @@ int DemoApp::createDevice(SetupChoices& choices) {
             ? static_cast<D3DMULTISAMPLE_TYPE>(multisampleTypes[multisampleIndex].type)
             : D3DMULTISAMPLE_NONE;
     DWORD qualityLevels = 0;
-    if (FAILED(direct3d->CheckDeviceMultiSampleType(defaultAdapter, D3DDEVTYPE_HAL, presentMode.Format,
+    if (failed(direct3d->CheckDeviceMultiSampleType(defaultAdapter, D3DDEVTYPE_HAL, presentMode.Format,
                                                     windowed, presentParameters.MultiSampleType,
                                                     &qualityLevels)))
         qualityLevels = 0;
@@ -54,20 +57,20 @@ int DemoApp::createDevice(SetupChoices& choices) {
     pictureHeight = layout.height;
     pictureRect = layout.rect;
 
-    if (FAILED(direct3d->CheckDeviceType(defaultAdapter, D3DDEVTYPE_HAL, presentMode.Format,
+    if (failed(direct3d->CheckDeviceType(defaultAdapter, D3DDEVTYPE_HAL, presentMode.Format,
                                          presentMode.Format, windowed))) {
         lastError = L"Device type";
-        return 1;
+        return deviceFailed;
     }
-    if (FAILED(direct3d->CreateDevice(defaultAdapter, D3DDEVTYPE_HAL, choices.showWindow,
+    if (failed(direct3d->CreateDevice(defaultAdapter, D3DDEVTYPE_HAL, choices.showWindow,
                                       D3DCREATE_HARDWARE_VERTEXPROCESSING, &presentParameters, &device))) {
         lastError = L"CreateDevice";
-        return 1;
+        return deviceFailed;
     }
 
-    if (FAILED(VAREVOZAZ::Util::instance()->init(device))) {
+    if (failed(VAREVOZAZ::Util::instance()->init(device))) {
         lastError = L"Util";
-        return 6;
+        return resourceFailed;
     }
 
     D3DVIEWPORT9 deviceViewport{};
@@ -85,32 +88,32 @@ int DemoApp::createDevice(SetupChoices& choices) {
     device->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_LINEAR);
     device->SetFVF(0);
     device->SetRenderState(D3DRS_FOGENABLE, FALSE);
-    return 0;
+    return started;
 }
 
 int DemoApp::setUpDisplayState() {
-    if (FAILED(device->GetRenderTarget(0, &backBuffer))) {
+    if (failed(device->GetRenderTarget(0, &backBuffer))) {
         lastError = L"GetRenderTarget";
-        return 6;
+        return resourceFailed;
     }
     device->GetDepthStencilSurface(&backDepthStencil);
     device->SetRenderState(D3DRS_ZENABLE, TRUE);
     device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
     device->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL);
-    if (FAILED(D3DXCreateFontW(device, 40, 0, 400, 1, FALSE, 1, 0, 4, 0, L"Arial", &font))) {
+    if (failed(D3DXCreateFontW(device, 40, 0, 400, 1, FALSE, 1, 0, 4, 0, L"Arial", &font))) {
         lastError = L"Failed to create font.";
-        return 6;
+        return resourceFailed;
     }
     D3DCAPS9 caps{};
-    if (FAILED(device->GetDeviceCaps(&caps))) {
+    if (failed(device->GetDeviceCaps(&caps))) {
         lastError = L"GetDeviceCaps";
-        return 6;
+        return resourceFailed;
     }
     if (caps.PixelShaderVersion < D3DPS_VERSION(2, 0)) {
         lastError = L"PS 2.0 card required.";
-        return 6;
+        return resourceFailed;
     }
     device->SetViewport(&fullViewport);
     device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, D3DCOLOR_ARGB(255, 0, 0, 0), 1.0f, 0);
-    return 0;
+    return started;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The base of the six parts: beat spans, local time, and the per-frame hooks the timeline calls.
 
-#include "app/frame_context.h"
+#include "platform/frame_context.h"
 
 #include <d3d9.h>
 

@@ -1,5 +1,7 @@
 #include "new_cube_system.h"
 
+#include "platform/result_check.h"
+
 #include <cstdio>
 
 namespace VAREVOZAZ::EFFECT {
@@ -35,7 +37,7 @@ bool NewCubeSystem::init(IDirect3DDevice9* device) {
     gridHeight = 65;
     count = gridWidth * gridHeight;
     const UINT bytes = static_cast<UINT>(count) * recordBytes;
-    if (FAILED(
+    if (VAREVOZAZ::failed(
             device->CreateVertexBuffer(bytes, D3DUSAGE_WRITEONLY, 0, D3DPOOL_MANAGED, &instances, nullptr)) ||
         instances == nullptr) {
         instances = nullptr;
@@ -43,7 +45,7 @@ bool NewCubeSystem::init(IDirect3DDevice9* device) {
         return false;
     }
     // A buffer left unfilled or without its declaration would draw the grid from garbage.
-    if (!fillRecords() || FAILED(device->CreateVertexDeclaration(instanceElements, &declaration))) {
+    if (!fillRecords() || VAREVOZAZ::failed(device->CreateVertexDeclaration(instanceElements, &declaration))) {
         release();
         return false;
     }
@@ -66,7 +68,7 @@ CubeInstanceRecord NewCubeSystem::record(int i, int j) const {
 
 bool NewCubeSystem::fillRecords() {
     void* data = nullptr;
-    if (FAILED(instances->Lock(0, 0, &data, 0)) || data == nullptr)
+    if (VAREVOZAZ::failed(instances->Lock(0, 0, &data, 0)) || data == nullptr)
         return false;
     auto* out = static_cast<CubeInstanceRecord*>(data);
     for (int i = 0; i < gridHeight; ++i)

@@ -1,19 +1,17 @@
 #include "part50.h"
 
-#include "float_param.h"
-#include "part_scene.h"
 #include "particle_settings.h"
 #include "saved_targets.h"
+#include "shadow_surface.h"
 
-#include "collada/colladaparser.h"
 #include "collada/material_elements.h"
-#include "collada/scene.h"
 #include "platform/util.h"
+
+#include <port_com.h>
 
 namespace VAREVOZAZ::EFFECT {
 
 using namespace nsDedoZudazu::nsColladaLoader;
-using nsDedoZudazu::nsColladaParser::ColladaParser;
 using nsDedoZudazu::nsColladaParser::CPParameterFloat;
 using nsDedoZudazu::nsColladaParser::CPParameterFloat4;
 using nsDedoZudazu::nsColladaParser::CPParameterMatrix;
@@ -25,8 +23,7 @@ const wchar_t* const lineNodes[Part50::lineCount] = {L"Line05-node", L"Line06-no
 const wchar_t* const tetNodeIds[Part50::tetPieceCount] = {L"tetGenMesh230-node", L"tetGenMesh231-node",
                                                           L"tetGenMesh232-node", L"tetGenMesh233-node",
                                                           L"tetGenMesh234-node", L"tetGenMesh235-node"};
-const wchar_t* const rampMaterials[part50RampCount] = {L"matluiskat", L"matluiskat2", L"matluiskat3",
-                                                       L"matluiskatsisus", L"matluiskatsisus2"};
+const wchar_t* const casterIds[2] = {L"Group02-node", L"tuppo-node"};
 const wchar_t* const shadowMaterial = L"_1_-_Default";
 
 const D3DXMATRIX identity(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);
@@ -41,78 +38,49 @@ D3DXVECTOR4 positionOf(const PartCamera& camera) {
     return D3DXVECTOR4(camera.position.x, camera.position.y, camera.position.z, 1.0f);
 }
 
-CLMaterial* materialOf(CLScene* scene, const wchar_t* id) {
-    CLReferenceObject* entry = scene->findEntry(id);
-    if (entry == nullptr || entry->kind != CLReferenceObject::material)
-        return nullptr;
-    return static_cast<CLMaterial*>(entry->target);
-}
-
 void setDrawMode(CLNode* node, int mode) {
     if (node != nullptr)
         node->drawMode = mode;
 }
 
-void write(CPParameterFloat* param, float value) {
-    if (param != nullptr)
-        param->setValue(value);
-}
-
 } // namespace
 
 Part50::~Part50() {
-    for (LoadedScene& loaded : scenes) {
-        if (loaded.scene != nullptr)
-            loaded.scene->release();
-        if (loaded.parser != nullptr)
-            loaded.parser->release();
-        delete loaded.scene;
-        delete loaded.parser;
-    }
-    for (Param* holder : objectIds)
-        delete holder;
-    delete lightMatrix;
-    delete lightPosition;
-    if (shadowSurface != nullptr)
-        shadowSurface->Release();
-}
-
-void Part50::loadScene(LoadedScene& loaded, const wchar_t* fileName) {
-    loaded.parser = new ColladaParser;
-    loaded.scene = new CLScene;
-    loadPartScene(*loaded.parser, *loaded.scene, fileName);
+    portRelease(shadowSurface);
 }
 
 int Part50::init(int widthPixels, int heightPixels, float displayAspect, IDirect3DDevice9* renderDevice,
                  float beatsPerMinute) {
     Effect::init(widthPixels, heightPixels, displayAspect, renderDevice, beatsPerMinute);
-    loadScene(scenes[0], L"viivat11.DAE.2.dae.2.dae");
-    loadScene(scenes[1], L"box2.DAE");
-    loadScene(scenes[2], L"tetcube_hand.DAE");
+    scenes[0].load(L"viivat11.DAE.2.dae.2.dae");
+    scenes[1].load(L"box2.DAE");
+    scenes[2].load(L"tetcube_hand.DAE");
     particlesReady = particles.init(device, particleCount, 1) == 1;
     applyStandardParticleSettings(particles);
     occlusion.init(device);
-    CLScene* main = scenes[0].scene;
-    for (Param*& holder : objectIds)
-        holder = new CPParameterFloat;
+    CLScene* main = &scenes[0].scene;
+    for (std::unique_ptr<Param>& holder : objectIds)
+        holder = std::make_unique<CPParameterFloat>();
     main->setNodeDrawMode(L"ChamferBox127-node", 0);
     for (int k = 0; k < lineCount; ++k)
-        main->addNodeParam(lineNodes[k], L"objectid", objectIds[k]);
+        main->addNodeParam(lineNodes[k], L"objectid", objectIds[k].get());
     // Without the filled instance buffer the rest stays undone; update and render skip what is missing.
     if (!cubes.init(device))
         return 0;
     installInstancing();
     main->setNodeDrawMode(L"Palkki01-node", 0);
-    boxNode = static_cast<CLNode*>(scenes[1].scene->findObject(L"Box01-node"));
+    boxNode = scenes[1].node(L"Box01-node");
     for (int k = 0; k < tetPieceCount; ++k)
-        tetNodes[k] = static_cast<CLNode*>(scenes[2].scene->findObject(tetNodeIds[k]));
-    if (CLMaterial* material = materialOf(scenes[2].scene, shadowMaterial)) {
+        tetNodes[k] = scenes[2].node(tetNodeIds[k]);
+    for (int k = 0; k < 2; ++k)
+        casters[k] = scenes[0].node(casterIds[k]);
+    if (CLMaterial* material = scenes[2].material(shadowMaterial)) {
         material->addTextureFile(L"TestTexture", L"tree.png");
         material->addTextureFile(L"GradientTexture", L"gradient-palo.png");
     }
-    lookUpParameters();
+    handles = findPart50Handles(scenes[0]);
     shadowMap = Util::instance()->shadowTarget1024();
-    if (shadowMap == nullptr || FAILED(shadowMap->GetSurfaceLevel(0, &shadowSurface)))
+    if (!takeShadowSurface(shadowSurface))
         return E_FAIL;
     shadowDepth = Util::instance()->depthSurface1024();
     bindShadowReceiver();
@@ -132,47 +100,26 @@ void Part50::installInstancing() {
         if (scene->setNodeDeclaration(nodeId, declaration) == 0)
             declaration->Release();
     };
-    install(scenes[1].scene, L"Box01-node");
+    install(&scenes[1].scene, L"Box01-node");
     for (const wchar_t* id : tetNodeIds)
-        install(scenes[2].scene, id);
-}
-
-void Part50::lookUpParameters() {
-    CLScene* main = scenes[0].scene;
-    qesk7 = findFloatParam(*main, L"mattekstiposs_qesk", L"cc7");
-    dorn7 = findFloatParam(*main, L"mattekstiposs_dorn", L"cc7");
-    zor7 = findFloatParam(*main, L"mattekstiposs_zor", L"cc7");
-    tul11 = findFloatParam(*main, L"tulitusmat", L"cd11");
-    tul8 = findFloatParam(*main, L"tulitusmat", L"cc8");
-    tul4 = findFloatParam(*main, L"tulitusmat", L"cc4");
-    tulb11 = findFloatParam(*main, L"tulitusmat2", L"cd11");
-    tulb10 = findFloatParam(*main, L"tulitusmat2", L"cd10");
-    tulb4 = findFloatParam(*main, L"tulitusmat2", L"cc4");
-    tulb8 = findFloatParam(*main, L"tulitusmat2", L"cc8");
-    for (int k = 0; k < part50RampCount; ++k)
-        ramp11[k] = findFloatParam(*main, rampMaterials[k], L"cd11");
-    for (int k = 0; k < part50RampCount; ++k)
-        ramp8[k] = findFloatParam(*main, rampMaterials[k], L"cc8");
-    liru11 = findFloatParam(*main, L"matliru1", L"cd11");
-    liru10 = findFloatParam(*main, L"matliru1", L"cd10");
-    liru8 = findFloatParam(*main, L"matliru1", L"cc8");
+        install(&scenes[2].scene, id);
 }
 
 void Part50::bindShadowReceiver() {
-    CLMaterial* material = materialOf(scenes[2].scene, shadowMaterial);
+    CLMaterial* material = scenes[2].material(shadowMaterial);
     if (material == nullptr)
         return;
     material->addTexture(L"ShadowTexture", shadowMap);
-    lightMatrix = new CPParameterMatrix;
-    material->addParam(L"lightMatrix", lightMatrix);
-    lightPosition = new CPParameterFloat4;
-    material->addParam(L"lightPosition", lightPosition);
+    lightMatrix = std::make_unique<CPParameterMatrix>();
+    material->addParam(L"lightMatrix", lightMatrix.get());
+    lightPosition = std::make_unique<CPParameterFloat4>();
+    material->addParam(L"lightPosition", lightPosition.get());
 }
 
 void Part50::update(FrameContext& context) {
     const float e = localBeat(context);
     const float t = localSeconds(context);
-    CLScene* main = scenes[0].scene;
+    CLScene* main = &scenes[0].scene;
     main->animate(t, context.deltaSeconds);
     main->updateTransforms();
     device->SetRenderTarget(0, context.targets[1]);
@@ -183,35 +130,9 @@ void Part50::update(FrameContext& context) {
     setDrawMode(slide1, values.slideDrawMode);
     setDrawMode(slide2, values.slideDrawMode);
     for (int k = 0; k < lineCount; ++k)
-        write(objectIds[k], static_cast<float>(k));
-    writeValues(values);
-}
-
-void Part50::writeValues(const Part50Values& v) {
-    write(qesk7, v.qesk7);
-    write(dorn7, v.dorn7);
-    write(zor7, v.zor7);
-    if (tul11 != nullptr && tul8 != nullptr) {
-        tul11->setValue(v.tul11);
-        tul8->setValue(v.tul8);
-    }
-    // The first firing line's "cc4" goes with the second line's handles.
-    if (tulb11 != nullptr && tulb8 != nullptr) {
-        write(tul4, v.tul4);
-        write(tulb4, v.tulb4);
-        write(tulb10, v.tulb10);
-        tulb11->setValue(v.tulb11);
-        tulb8->setValue(v.tulb8);
-    }
-    for (int k = 0; k < part50RampCount; ++k) {
-        write(ramp11[k], v.ramp11[k]);
-        write(ramp8[k], v.ramp8[k]);
-    }
-    if (liru11 != nullptr && liru8 != nullptr) {
-        liru11->setValue(v.liru11);
-        liru8->setValue(v.liru8);
-    }
-    write(liru10, v.liru10);
+        if (objectIds[k] != nullptr)
+            objectIds[k]->setValue(static_cast<float>(k));
+    writePart50Values(handles, values);
 }
 
 void Part50::drawGrid(CLNode* const* nodes, int nodeCount, const D3DXMATRIX& projection,
@@ -237,7 +158,7 @@ void Part50::renderShadowPass(float e, float t, float gridTime) {
     AsidePass shadow;
     shadow.begin(device, shadowSurface, shadowDepth);
     lightCamera.depthRange = 0.0f;
-    updatePartCamera(scenes[0].scene, L"Camera02-node", L"Camera02-camera", 1.0f, lightCamera);
+    updatePartCamera(&scenes[0].scene, L"Camera02-node", L"Camera02-camera", 1.0f, lightCamera);
     const D3DXVECTOR4 lightAt = positionOf(lightCamera);
     if (lightPosition != nullptr)
         lightPosition->set(&lightAt.x, 0, 4);
@@ -260,13 +181,12 @@ void Part50::drawShadowCasters(float e, float t, float gridTime) {
     if (tetNodes[0] != nullptr)
         drawGrid(tetNodes, tetPieceCount, lightCamera.projection, lightCamera.view, lightAt, range, 1, 0.0f,
                  gridTime);
-    CLScene* main = scenes[0].scene;
     auto caster = [&](CLNode* node) {
         if (node != nullptr)
             node->draw(t, identity, lightCamera.projection, lightCamera.view, lightAt, range, 1);
     };
-    caster(static_cast<CLNode*>(main->findObject(L"Group02-node")));
-    caster(static_cast<CLNode*>(main->findObject(L"tuppo-node")));
+    for (CLNode* node : casters)
+        caster(node);
     if (e < 32.0f)
         caster(textBar);
 }
@@ -287,7 +207,7 @@ void Part50::render(FrameContext& context) {
     const float e = localBeat(context);
     const float t = localSeconds(context);
     const CameraIds ids = part50Camera(e);
-    CLScene* main = scenes[0].scene;
+    CLScene* main = &scenes[0].scene;
     updatePartCamera(main, ids.node, ids.camera, aspect, camera);
     const float gridTime = part50GridTime(e);
     // Without the shadow map's surface (init stopped early) there is nowhere to draw the shadow pass.

@@ -3,24 +3,16 @@
 // box and a six-piece tetrahedral cube drawn by instancing, shadowed from the scene's light camera.
 
 #include "effect.h"
+#include "new_cube_system.h"
+#include "part50_handles.h"
+#include "part_camera.h"
+#include "part_scene.h"
+
+#include "collada/material_elements.h"
 #include "effects/after_effect.h"
 #include "effects/new2_particle_system.h"
-#include "new_cube_system.h"
-#include "part50_script.h"
-#include "part_camera.h"
 
-namespace nsDedoZudazu::nsColladaParser {
-class ColladaParser;
-class CPParameterFloat;
-class CPParameterFloat4;
-class CPParameterMatrix;
-class CPParameterNode;
-} // namespace nsDedoZudazu::nsColladaParser
-
-namespace nsDedoZudazu::nsColladaLoader {
-class CLScene;
-class CLNode;
-} // namespace nsDedoZudazu::nsColladaLoader
+#include <memory>
 
 namespace VAREVOZAZ::EFFECT {
 
@@ -38,25 +30,17 @@ public:
     void update(FrameContext& context) override;
     void render(FrameContext& context) override;
 
-    nsDedoZudazu::nsColladaLoader::CLScene* mainScene() const { return scenes[0].scene; }
+    nsDedoZudazu::nsColladaLoader::CLScene* mainScene() { return &scenes[0].scene; }
     const PartCamera& mainCamera() const { return camera; }
     const PartCamera& lightCameraValues() const { return lightCamera; }
     const NewCubeSystem& cubeSystem() const { return cubes; }
     const New2ParticleSystem& particleSystem() const { return particles; }
 
 private:
-    // A document's parser and the scene built from it; both owned.
-    struct LoadedScene {
-        nsDedoZudazu::nsColladaParser::ColladaParser* parser = nullptr;
-        nsDedoZudazu::nsColladaLoader::CLScene* scene = nullptr;
-    };
     using Param = nsDedoZudazu::nsColladaParser::CPParameterFloat;
 
-    void loadScene(LoadedScene& loaded, const wchar_t* fileName);
     void installInstancing();
-    void lookUpParameters();
     void bindShadowReceiver();
-    void writeValues(const Part50Values& values);
     void renderShadowPass(float e, float t, float gridTime);
     void drawShadowCasters(float e, float t, float gridTime);
     void renderParticles(FrameContext& context);
@@ -64,38 +48,25 @@ private:
                   const D3DXMATRIX& projection, const D3DXMATRIX& view, const D3DXVECTOR4& position,
                   const float* clipDistance, int technique, float z, float gridTime);
 
-    LoadedScene scenes[3]; // main scene, "box2.DAE", "tetcube_hand.DAE"
+    PartScene scenes[3]; // main scene, "box2.DAE", "tetcube_hand.DAE"
     New2ParticleSystem particles;
     bool particlesReady = false; // a system whose init failed is never drawn
     AfterEffect occlusion;
     NewCubeSystem cubes;
     nsDedoZudazu::nsColladaLoader::CLNode* boxNode = nullptr;
     nsDedoZudazu::nsColladaLoader::CLNode* tetNodes[tetPieceCount] = {};
-    Param* objectIds[lineCount] = {}; // "objectid" of "Line05-node" … "Line09-node"
-    Param* qesk7 = nullptr;           // the scripted handles; any may be absent
-    Param* dorn7 = nullptr;
-    Param* zor7 = nullptr;
-    Param* tul11 = nullptr;
-    Param* tul8 = nullptr;
-    Param* tul4 = nullptr;
-    Param* tulb11 = nullptr;
-    Param* tulb10 = nullptr;
-    Param* tulb4 = nullptr;
-    Param* tulb8 = nullptr;
-    Param* ramp11[part50RampCount] = {};
-    Param* ramp8[part50RampCount] = {};
-    Param* liru11 = nullptr;
-    Param* liru10 = nullptr;
-    Param* liru8 = nullptr;
-    IDirect3DTexture9* shadowMap = nullptr;     // Util's, not owned
-    IDirect3DSurface9* shadowSurface = nullptr; // its top level, one reference held
-    IDirect3DSurface9* shadowDepth = nullptr;   // Util's, not owned
-    nsDedoZudazu::nsColladaParser::CPParameterMatrix* lightMatrix = nullptr;   // "lightMatrix"
-    nsDedoZudazu::nsColladaParser::CPParameterFloat4* lightPosition = nullptr; // "lightPosition"
-    nsDedoZudazu::nsColladaLoader::CLNode* textBar = nullptr;                  // "tekstipalkki-node"
-    nsDedoZudazu::nsColladaLoader::CLNode* slide1 = nullptr;                   // "liru1-node"
-    nsDedoZudazu::nsColladaLoader::CLNode* slide2 = nullptr;                   // "lirur2-node"
-    PartCamera camera;      // kept when a camera is missing
+    std::unique_ptr<Param> objectIds[lineCount]; // "objectid" of "Line05-node" … "Line09-node"
+    Part50Handles handles;                       // the scripted values; any may be absent
+    IDirect3DTexture9* shadowMap = nullptr;      // Util's, not owned
+    IDirect3DSurface9* shadowSurface = nullptr;  // its top level, one reference held
+    IDirect3DSurface9* shadowDepth = nullptr;    // Util's, not owned
+    std::unique_ptr<nsDedoZudazu::nsColladaParser::CPParameterMatrix> lightMatrix;   // "lightMatrix"
+    std::unique_ptr<nsDedoZudazu::nsColladaParser::CPParameterFloat4> lightPosition; // "lightPosition"
+    nsDedoZudazu::nsColladaLoader::CLNode* textBar = nullptr;                        // "tekstipalkki-node"
+    nsDedoZudazu::nsColladaLoader::CLNode* slide1 = nullptr;                         // "liru1-node"
+    nsDedoZudazu::nsColladaLoader::CLNode* slide2 = nullptr;                         // "lirur2-node"
+    nsDedoZudazu::nsColladaLoader::CLNode* casters[2] = {}; // "Group02-node", "tuppo-node" of the main scene
+    PartCamera camera;                                      // kept when a camera is missing
     PartCamera lightCamera; // its projection is kept when "Camera02-camera" is missing
 };
 

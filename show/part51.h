@@ -5,23 +5,14 @@
 
 #include "effect.h"
 #include "part_camera.h"
+#include "part_scene.h"
 
-#include "collada/colladaparser.h"
-#include "collada/scene.h"
+#include "collada/material_elements.h"
+#include "effects/after_effect.h"
+#include "effects/new2_particle_system.h"
 
 #include <cstdint>
-
-namespace nsDedoZudazu::nsColladaParser {
-class CPModifiableElement;
-class CPParameterFloat;
-class CPParameterFloat4;
-class CPParameterMatrix;
-} // namespace nsDedoZudazu::nsColladaParser
-
-namespace VAREVOZAZ {
-class AfterEffect;
-class New2ParticleSystem;
-} // namespace VAREVOZAZ
+#include <memory>
 
 namespace VAREVOZAZ::EFFECT {
 
@@ -38,13 +29,11 @@ public:
 
     std::uint32_t framesRendered() const { return frameCounter; }
     const PartCamera& mainCamera() const { return camera; }
-    nsDedoZudazu::nsColladaLoader::CLScene& sceneA() { return scene; }
+    nsDedoZudazu::nsColladaLoader::CLScene& sceneA() { return scene.scene; }
 
 private:
-    using Handle = nsDedoZudazu::nsColladaParser::CPModifiableElement*;
     using CLNode = nsDedoZudazu::nsColladaLoader::CLNode;
 
-    void createParticles();
     void takeCubeFaces();
     void bindMaterials();
     void writeParameters(float e);
@@ -54,35 +43,33 @@ private:
     void renderMain(const FrameContext& context, float e, float t);
     void renderParticles(const FrameContext& context);
 
-    nsDedoZudazu::nsColladaParser::ColladaParser parser;
-    nsDedoZudazu::nsColladaLoader::CLScene scene;
-    New2ParticleSystem* sparks = nullptr; // owned; type 1, untextured
-    New2ParticleSystem* haze = nullptr;   // owned; type 0 with "transparency.png"
-    bool sparksReady = false;             // init succeeded: only then are they drawn
-    bool hazeReady = false;
-    AfterEffect* occlusion = nullptr; // owned; the frame's last pass
+    PartScene scene;           // "avaaja29.DAE.2.dae.2.dae"
+    New2ParticleSystem sparks; // type 1, untextured
+    New2ParticleSystem haze;   // type 0 with "transparency.png"
+    AfterEffect occlusion;     // the frame's last pass
 
     // Shadow map and the light camera's values.
-    IDirect3DTexture9* shadowTexture = nullptr;                                // Util's, not owned
-    IDirect3DSurface9* shadowSurface = nullptr;                                // its level 0, owned reference
-    IDirect3DSurface9* shadowDepth = nullptr;                                  // Util's, not owned
-    nsDedoZudazu::nsColladaParser::CPParameterMatrix* lightMatrix = nullptr;   // "lightMatrix"
-    nsDedoZudazu::nsColladaParser::CPParameterFloat4* lightPosition = nullptr; // "lightPosition"
+    IDirect3DTexture9* shadowTexture = nullptr; // Util's, not owned
+    IDirect3DSurface9* shadowSurface = nullptr; // its level 0, owned reference
+    IDirect3DSurface9* shadowDepth = nullptr;   // Util's, not owned
+    std::unique_ptr<nsDedoZudazu::nsColladaParser::CPParameterMatrix> lightMatrix;   // "lightMatrix"
+    std::unique_ptr<nsDedoZudazu::nsColladaParser::CPParameterFloat4> lightPosition; // "lightPosition"
     PartCamera light; // kept when "Camera02" is missing
 
     // Environment cube around the ribbon.
-    IDirect3DCubeTexture9* cubeTexture = nullptr;                        // Util's, not owned
-    IDirect3DSurface9* cubeFaces[6] = {};                                // level-0 faces, owned references
-    IDirect3DSurface9* cubeDepth = nullptr;                              // Util's, not owned
-    nsDedoZudazu::nsColladaParser::CPParameterFloat4* cubePos = nullptr; // "cubePos"
+    IDirect3DCubeTexture9* cubeTexture = nullptr; // Util's, not owned
+    IDirect3DSurface9* cubeFaces[6] = {};         // level-0 faces, owned references
+    IDirect3DSurface9* cubeDepth = nullptr;       // Util's, not owned
+    std::unique_ptr<nsDedoZudazu::nsColladaParser::CPParameterFloat4> cubePos; // "cubePos"
 
-    nsDedoZudazu::nsColladaParser::CPParameterFloat* objectId = nullptr; // "objectid" of the ribbon material
+    std::unique_ptr<nsDedoZudazu::nsColladaParser::CPParameterFloat>
+        objectId; // "objectid" of the ribbon material
 
-    Handle pulseHandle = nullptr; // "_7_-_Default"/"cc4"
-    Handle rampHandle = nullptr;  // "_7_-_Default"/"cc10"
-    Handle discHandle = nullptr;  // "kiekko"/"cc1"
-    Handle h7 = nullptr;          // "mathaara"/"cc7"
-    Handle h11 = nullptr;         // "mathaara"/"cd11"
+    ScriptedValue pulseHandle; // "_7_-_Default"/"cc4"
+    ScriptedValue rampHandle;  // "_7_-_Default"/"cc10"
+    ScriptedValue discHandle;  // "kiekko"/"cc1"
+    ScriptedValue h7;          // "mathaara"/"cc7"
+    ScriptedValue h11;         // "mathaara"/"cd11"
 
     CLNode* ribbon = nullptr;      // "tetGenMesh04_cube_nauha1-node"
     CLNode* shardCube = nullptr;   // "tetGenMesh04_cube_1000-node"

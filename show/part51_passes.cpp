@@ -5,8 +5,6 @@
 #include "saved_targets.h"
 
 #include "collada/material_elements.h"
-#include "effects/after_effect.h"
-#include "effects/new2_particle_system.h"
 #include "platform/util.h"
 
 #include <port_com.h>
@@ -52,8 +50,8 @@ void Part51::render(FrameContext& context) {
     renderMain(context, e, t);
     renderParticles(context);
     device->EndScene();
-    occlusion->render(&context, camera.view, camera.projection, camera.fovDegrees, aspect, camera.zNear,
-                      camera.zFar);
+    occlusion.render(&context, camera.view, camera.projection, camera.fovDegrees, aspect, camera.zNear,
+                     camera.zFar);
 }
 
 // The shake offsets the camera by random values of the shared table, a new triple every frame.
@@ -71,7 +69,7 @@ void Part51::updateCamera(float e) {
             shake = D3DXVECTOR3(k * at(n), k * at(n + 1), k * at(n + 2));
         }
     }
-    updatePartCamera(&scene, choice.node, choice.camera, aspect, shake, camera);
+    updatePartCamera(&scene.scene, choice.node, choice.camera, aspect, shake, camera);
 }
 
 void Part51::renderCube(const FrameContext& context, float t) {
@@ -96,7 +94,7 @@ void Part51::renderShadow(const FrameContext& context, float t) {
     shadow.begin(device, shadowSurface, shadowDepth);
 
     light.depthRange = 0.0f;
-    updatePartCamera(&scene, L"Camera02-node", L"Camera02-camera", 1.0f, light);
+    updatePartCamera(&scene.scene, L"Camera02-node", L"Camera02-camera", 1.0f, light);
     if (lightPosition != nullptr) {
         const float values[4] = {light.position.x, light.position.y, light.position.z, 1.0f};
         lightPosition->set(values, 0, 4);
@@ -127,7 +125,7 @@ void Part51::renderMain(const FrameContext& context, float e, float t) {
     const D3DXVECTOR4 eye = withW(camera.position, 1.0f);
     if (objectId != nullptr)
         objectId->setValue(0.0f);
-    scene.draw(t, 0.0f, camera.projection, camera.view, eye, &camera.depthRange, context.tint, 0);
+    scene.scene.draw(t, 0.0f, camera.projection, camera.view, eye, &camera.depthRange, context.tint, 0);
     if (ribbon == nullptr)
         return;
     const float k = part51::ribbonScale(e);
@@ -146,18 +144,14 @@ void Part51::renderMain(const FrameContext& context, float e, float t) {
 // The haze below the scene and the sparks around it, after the opaque scene.
 void Part51::renderParticles(const FrameContext& context) {
     const D3DXVECTOR4 eye = withW(camera.position, 1.0f);
-    if (hazeReady) {
-        D3DXMATRIX below;
-        D3DXMatrixTranslation(&below, 0.0f, 0.0f, -5.0f);
-        haze->render(&context, &camera.projection, &camera.view, &below, &eye,
-                     D3DXVECTOR4(28.0f, 9.5f, 3.2f, 0.0f));
-    }
-    if (sparksReady) {
-        sparks->setSystemSize(60.0f, 60.0f, 20.0f, 0.0f);
-        const D3DXMATRIX identity = identityMatrix();
-        sparks->render(&context, &camera.projection, &camera.view, &identity, &eye,
-                       D3DXVECTOR4(28.0f, 2.0f, 0.25f, 0.0f));
-    }
+    D3DXMATRIX below;
+    D3DXMatrixTranslation(&below, 0.0f, 0.0f, -5.0f);
+    haze.render(&context, &camera.projection, &camera.view, &below, &eye,
+                D3DXVECTOR4(28.0f, 9.5f, 3.2f, 0.0f));
+    sparks.setSystemSize(60.0f, 60.0f, 20.0f, 0.0f);
+    const D3DXMATRIX identity = identityMatrix();
+    sparks.render(&context, &camera.projection, &camera.view, &identity, &eye,
+                  D3DXVECTOR4(28.0f, 2.0f, 0.25f, 0.0f));
 }
 
 } // namespace VAREVOZAZ::EFFECT

@@ -1,13 +1,14 @@
 #include "part52.h"
 
-#include "float_param.h"
 #include "part52_script.h"
 #include "particle_settings.h"
+#include "shadow_surface.h"
 
-#include "assets/resource_manager.h"
 #include "platform/util.h"
 
 #include <winerror.h>
+
+#include <port_com.h>
 
 namespace VAREVOZAZ::EFFECT {
 
@@ -36,8 +37,7 @@ D3DXVECTOR3 nodePosition(const CLNode& node) {
 } // namespace
 
 Part52::~Part52() {
-    if (shadowSurface != nullptr)
-        shadowSurface->Release();
+    portRelease(shadowSurface);
 }
 
 int Part52::init(int widthPixels, int heightPixels, float displayAspect, IDirect3DDevice9* renderDevice,
@@ -45,16 +45,12 @@ int Part52::init(int widthPixels, int heightPixels, float displayAspect, IDirect
     Effect::init(widthPixels, heightPixels, displayAspect, renderDevice, beatsPerMinute);
     sceneA.load(L"corridor16.DAE.2.dae.2.dae");
     sceneB.load(L"corridor9_p.DAE");
-    dustMade = dust.init(device, 4096, 1) == 1;
-    applyStandardParticleSettings(dust);
-    hazeMade = haze.init(device, 4096, 0) == 1;
-    applyStandardParticleSettings(haze);
-    IDirect3DBaseTexture9* sprite = nullptr;
-    ResourceManager::instance()->loadTexture(L"transparency.png", &sprite);
-    haze.setTexture(sprite);
+    ball = sceneA.node(L"tennis-node");
+    lift = sceneA.node(L"nostotuubit-node");
+    createPartParticles(dust, device, 1);
+    createPartParticles(haze, device, 0, L"transparency.png");
     occlusion.init(device);
-    IDirect3DTexture9* shadowMap = Util::instance()->shadowTarget1024();
-    if (shadowMap == nullptr || FAILED(shadowMap->GetSurfaceLevel(0, &shadowSurface)))
+    if (!takeShadowSurface(shadowSurface))
         return E_FAIL;
     environment = Util::instance()->cubeColourTarget();
     bindHolders();
@@ -76,8 +72,8 @@ void Part52::bindHolders() {
         panelMaterial->addParam(L"glowPos", glow.get());
     }
     detachNode(&sceneA.scene, L"pinatoja-node");
-    spin = findFloatParam(sceneA.scene, L"tennismat", L"cc7");
-    tubeFill = findFloatParam(sceneA.scene, L"tennismat", L"cd7");
+    spin = sceneA.scalar(L"tennismat", L"cc7");
+    tubeFill = sceneA.scalar(L"tennismat", L"cd7");
     if (CLMaterial* tubes = sceneA.material(L"tennismat")) {
         cut = std::make_unique<Float4Holder>();
         tubes->addParam(L"cutplane", cut.get());
@@ -97,36 +93,29 @@ void Part52::update(FrameContext& context) {
 
 // The lifting node cuts the tubes, turns their stripes and fills them; the dust rises from beside it.
 void Part52::writeLiftScript(float e, float t, D3DXMATRIX& dustBase) {
-    CLNode* lift = sceneA.node(L"nostotuubit-node");
     if (lift == nullptr)
         return;
     setFloat4(cut.get(), part52::cutPlane(lift->world, e));
-    if (spin != nullptr)
-        spin->setValue(t * 0.25f);
-    if (tubeFill != nullptr)
-        tubeFill->setValue(part52::fill(e));
+    spin.write(t * 0.25f);
+    tubeFill.write(part52::fill(e));
     D3DXMatrixTranslation(&dustBase, -101.0f, 284.0f, 0.0f);
 }
 
 // A haze round the ball, then dust beside the tubes that moves further down the hall at beat 50.
-void Part52::drawParticles(const FrameContext& context, float e, const D3DXVECTOR3& ball,
+void Part52::drawParticles(const FrameContext& context, float e, const D3DXVECTOR3& ballAt,
                            D3DXMATRIX dustBase) {
     const D3DXVECTOR4 eye = eyeOf(view);
-    if (hazeMade) {
-        haze.setSystemSize(130.0f, 500.0f, 30.0f, 0.0f);
-        D3DXMATRIX aroundBall;
-        D3DXMatrixTranslation(&aroundBall, ball.x, ball.y, ball.z + 5.0f);
-        haze.render(&context, &view.projection, &view.view, &aroundBall, &eye,
-                    D3DXVECTOR4(35.0f, 9.0f, 5.0f, 56.0f));
-    }
-    if (dustMade) {
-        const part52::DustCloud cloud = part52::dustCloudAt(e);
-        dustBase._41 += cloud.offset.x;
-        dustBase._43 += cloud.offset.z;
-        dust.setSystemSize(cloud.systemSize.x, cloud.systemSize.y, cloud.systemSize.z, cloud.systemSize.w);
-        dust.render(&context, &view.projection, &view.view, &dustBase, &eye,
-                    D3DXVECTOR4(21.0f, 0.68f, 0.15f, 4.0f));
-    }
+    haze.setSystemSize(130.0f, 500.0f, 30.0f, 0.0f);
+    D3DXMATRIX aroundBall;
+    D3DXMatrixTranslation(&aroundBall, ballAt.x, ballAt.y, ballAt.z + 5.0f);
+    haze.render(&context, &view.projection, &view.view, &aroundBall, &eye,
+                D3DXVECTOR4(35.0f, 9.0f, 5.0f, 56.0f));
+    const part52::DustCloud cloud = part52::dustCloudAt(e);
+    dustBase._41 += cloud.offset.x;
+    dustBase._43 += cloud.offset.z;
+    dust.setSystemSize(cloud.systemSize.x, cloud.systemSize.y, cloud.systemSize.z, cloud.systemSize.w);
+    dust.render(&context, &view.projection, &view.view, &dustBase, &eye,
+                D3DXVECTOR4(21.0f, 0.68f, 0.15f, 4.0f));
 }
 
 void Part52::render(FrameContext& context) {
@@ -135,11 +124,11 @@ void Part52::render(FrameContext& context) {
     const CameraIds ids = part52::cameraAt(e);
     updatePartCamera(&sceneA.scene, ids.node, ids.camera, aspect, view);
 
-    D3DXVECTOR3 ball(0.0f, 0.0f, 0.0f);
-    if (CLNode* tennis = sceneA.node(L"tennis-node")) {
-        ball = nodePosition(*tennis);
-        setFloat4(glow.get(), D3DXVECTOR4(ball.x, ball.y, ball.z, 0.0f));
-        setFloat4(cubeProjection.get(), D3DXVECTOR4(ball.x, ball.y, ball.z, 0.0f));
+    D3DXVECTOR3 ballAt(0.0f, 0.0f, 0.0f);
+    if (ball != nullptr) {
+        ballAt = nodePosition(*ball);
+        setFloat4(glow.get(), D3DXVECTOR4(ballAt.x, ballAt.y, ballAt.z, 0.0f));
+        setFloat4(cubeProjection.get(), D3DXVECTOR4(ballAt.x, ballAt.y, ballAt.z, 0.0f));
     }
     D3DXMATRIX dustBase;
     D3DXMatrixIdentity(&dustBase);
@@ -149,7 +138,7 @@ void Part52::render(FrameContext& context) {
     const D3DXVECTOR4 eye = eyeOf(view);
     sceneA.scene.draw(t, 0.0f, view.projection, view.view, eye, &view.depthRange, context.tint, 0);
     sceneB.scene.draw(t, 0.0f, view.projection, view.view, eye, &view.depthRange, context.tint, 0);
-    drawParticles(context, e, ball, dustBase);
+    drawParticles(context, e, ballAt, dustBase);
     device->EndScene();
     occlusion.render(&context, view.view, view.projection, view.fovDegrees, aspect, view.zNear, view.zFar);
 }

@@ -35,24 +35,25 @@ public:
 private:
     using FloatHolder = nsDedoZudazu::nsColladaParser::CPParameterFloat;
     using Float4Holder = nsDedoZudazu::nsColladaParser::CPParameterFloat4;
+    using CLNode = nsDedoZudazu::nsColladaLoader::CLNode;
 
     void bindHolders();
     void writeLiftScript(float e, float t, D3DXMATRIX& dustBase);
-    void drawParticles(const FrameContext& context, float e, const D3DXVECTOR3& ball, D3DXMATRIX dustBase);
+    void drawParticles(const FrameContext& context, float e, const D3DXVECTOR3& ballAt, D3DXMATRIX dustBase);
 
-    PartScene sceneA;        // "corridor16.DAE.2.dae.2.dae": animated
-    PartScene sceneB;        // "corridor9_p.DAE": never animated
-    New2ParticleSystem dust; // type 1: motes over the floor beside the tubes
-    New2ParticleSystem haze; // type 0 with "transparency.png": round the ball
-    bool dustMade = false;
-    bool hazeMade = false;
+    PartScene sceneA;                             // "corridor16.DAE.2.dae.2.dae": animated
+    PartScene sceneB;                             // "corridor9_p.DAE": never animated
+    New2ParticleSystem dust;                      // type 1: motes over the floor beside the tubes
+    New2ParticleSystem haze;                      // type 0 with "transparency.png": round the ball
     AfterEffect occlusion;                        // the part's last pass, into frame target 0
     std::unique_ptr<Float4Holder> cubeProjection; // "cubeProjPos" of "_8_-_Default" (scene A)
     std::unique_ptr<Float4Holder> glow;           // "glowPos" of "_1_-_Default" (scene B)
     std::unique_ptr<Float4Holder> cut;            // "cutplane" of "tennismat" (scene A)
     std::unique_ptr<FloatHolder> beat;            // "beat" of "_1_-_Default" (scene B)
-    FloatHolder* spin = nullptr;                  // "tennismat"/"cc7"
-    FloatHolder* tubeFill = nullptr;              // "tennismat"/"cd7"
+    ScriptedValue spin;                           // "tennismat"/"cc7"
+    ScriptedValue tubeFill;                       // "tennismat"/"cd7"
+    CLNode* ball = nullptr;                       // "tennis-node" of scene A
+    CLNode* lift = nullptr;                       // "nostotuubit-node" of scene A
     IDirect3DSurface9* shadowSurface = nullptr;   // top level of the shared shadow map, referenced
     IDirect3DCubeTexture9* environment = nullptr; // the shared environment cube, as last rendered
     PartCamera view;                              // kept when a camera is missing

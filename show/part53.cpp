@@ -2,24 +2,22 @@
 
 #include "cube_faces.h"
 
-#include "part_scene.h"
 #include "particle_settings.h"
+#include "shadow_surface.h"
 
-#include "assets/resource_manager.h"
 #include "assets/shader_manager.h"
 #include "collada/material_elements.h"
-#include "platform/result_check.h"
 #include "platform/util.h"
 
 #include <cmath>
 
+#include <port_com.h>
+
 namespace VAREVOZAZ::EFFECT {
 
 using namespace nsDedoZudazu::nsColladaLoader;
-using nsDedoZudazu::nsColladaParser::ColladaParser;
 using nsDedoZudazu::nsColladaParser::CPParameterFloat;
 using nsDedoZudazu::nsColladaParser::CPParameterFloat4;
-using nsDedoZudazu::nsColladaParser::CPParameterNode;
 
 namespace {
 
@@ -36,28 +34,9 @@ constexpr const wchar_t* lightGroupNodes[part53::lightGroupCount] = {
 // The scene's light-group colour, written every frame.
 const D3DXVECTOR4 explosionColour(0.439f, 0.529f, 0.804f, 0.0f);
 
-CLMaterial* materialOf(const CLScene& scene, const wchar_t* id) {
-    CLReferenceObject* entry = scene.findEntry(id);
-    if (entry == nullptr || entry->kind != CLReferenceObject::material)
-        return nullptr;
-    return static_cast<CLMaterial*>(entry->target);
-}
-
-CLNode* nodeOf(const CLScene& scene, const wchar_t* id) {
-    CLReferenceObject* entry = scene.findEntry(id);
-    if (entry == nullptr || entry->kind != CLReferenceObject::visualSceneNode)
-        return nullptr;
-    return static_cast<CLNode*>(entry->target);
-}
-
-void writeFloat(CPParameterNode* handle, float value) {
-    if (handle != nullptr && handle->kind == CPParameterNode::floatValue)
-        static_cast<CPParameterFloat*>(handle)->setValue(value);
-}
-
-void writeFloat4(CPParameterNode* handle, const D3DXVECTOR4& value) {
-    if (handle != nullptr && handle->kind == CPParameterNode::float4Value)
-        static_cast<CPParameterFloat4*>(handle)->set(&value.x, 0, 4);
+void writeFloat4(CPParameterFloat4* holder, const D3DXVECTOR4& value) {
+    if (holder != nullptr)
+        holder->set(&value.x, 0, 4);
 }
 
 D3DXVECTOR3 positionOf(const CLNode& node) {
@@ -70,62 +49,39 @@ D3DXMATRIX identity() {
     return m;
 }
 
-template <class Object>
-void release(Object*& object) {
-    if (object != nullptr)
-        object->Release();
-    object = nullptr;
-}
-
 } // namespace
 
 Part53::~Part53() {
-    release(shadowSurface);
+    portRelease(shadowSurface);
     for (IDirect3DSurface9*& face : cubeFaceSurfaces)
-        release(face);
-    sceneA.release();
-    parserA.release();
-    sceneB.release();
-    parserB.release();
-    delete cubeProjection;
-    delete glow;
-    delete beatValue;
+        portRelease(face);
 }
 
 int Part53::init(int widthPixels, int heightPixels, float displayAspect, IDirect3DDevice9* renderDevice,
                  float beatsPerMinute) {
     Effect::init(widthPixels, heightPixels, displayAspect, renderDevice, beatsPerMinute);
-    loadPartScene(parserA, sceneA, L"otus18.DAE.2.dae.2.dae");
-    loadPartScene(parserB, sceneB, L"otus17_pinta.DAE");
-    createParticles();
+    sceneA.load(L"otus18.DAE.2.dae.2.dae");
+    sceneB.load(L"otus17_pinta.DAE");
+    createPartParticles(dust, device, 1);
+    createPartParticles(motes, device, 0, L"transparency.png");
     occlusion.init(device);
     if (!takeUtilTargets())
         return E_FAIL;
     bindMaterials();
     findHandles();
     for (int i = 0; i < part53::lightGroupCount; ++i) {
-        detachNode(&sceneA, pinnNodes[i]);
-        lightGroups[i] = nodeOf(sceneB, lightGroupNodes[i]);
+        detachNode(&sceneA.scene, pinnNodes[i]);
+        lightGroups[i] = sceneB.node(lightGroupNodes[i]);
     }
-    explColor = sceneB.findMaterialParam(L"_0_-_Default", L"explcolor");
+    ball = sceneA.node(L"tennis-node");
+    explColor = sceneB.vector(L"_0_-_Default", L"explcolor");
     overlayEffect = ShaderManager::instance()->load(L"eff_overlay.fx");
     return 0;
 }
 
-void Part53::createParticles() {
-    dustReady = dust.init(device, 4096, 1) == 1;
-    applyStandardParticleSettings(dust);
-    motesReady = motes.init(device, 4096, 0) == 1;
-    IDirect3DBaseTexture9* sprite = nullptr;
-    ResourceManager::instance()->loadTexture(L"transparency.png", &sprite);
-    motes.setTexture(sprite);
-    applyStandardParticleSettings(motes);
-}
-
 bool Part53::takeUtilTargets() {
     Util* util = Util::instance();
-    shadowMap = util->shadowTarget1024();
-    if (shadowMap == nullptr || failed(shadowMap->GetSurfaceLevel(0, &shadowSurface)))
+    if (!takeShadowSurface(shadowSurface))
         return false;
     reflection = util->colourTarget1024();
     cube = util->cubeColourTarget();
@@ -137,38 +93,38 @@ bool Part53::takeUtilTargets() {
 }
 
 void Part53::bindMaterials() {
-    if (CLMaterial* mirror = materialOf(sceneA, L"_8_-_Default")) {
+    if (CLMaterial* mirror = sceneA.material(L"_8_-_Default")) {
         if (CLParamBinding* binding = findTextureBinding(mirror, L"CubeTexture")) {
             binding->texture = cube;
-            cubeProjection = new CPParameterFloat4;
-            mirror->addParam(L"cubeProjPos", cubeProjection);
+            cubeProjection = std::make_unique<CPParameterFloat4>();
+            mirror->addParam(L"cubeProjPos", cubeProjection.get());
         }
     }
-    if (CLMaterial* floor = materialOf(sceneA, L"_7_-_Default"))
+    if (CLMaterial* floor = sceneA.material(L"_7_-_Default"))
         if (CLParamBinding* binding = findTextureBinding(floor, L"ReflTexture"))
             binding->texture = reflection;
-    if (CLMaterial* lights = materialOf(sceneB, L"_0_-_Default")) {
-        glow = new CPParameterFloat4;
-        beatValue = new CPParameterFloat;
-        lights->addParam(L"glowPos", glow);
-        lights->addParam(L"beatvalue", beatValue);
+    if (CLMaterial* lights = sceneB.material(L"_0_-_Default")) {
+        glow = std::make_unique<CPParameterFloat4>();
+        beatValue = std::make_unique<CPParameterFloat>();
+        lights->addParam(L"glowPos", glow.get());
+        lights->addParam(L"beatvalue", beatValue.get());
     }
 }
 
 void Part53::findHandles() {
-    otusCd7 = sceneA.findMaterialParam(L"otusmat", L"cd7");
-    otusCd9 = sceneA.findMaterialParam(L"otusmat", L"cd9");
-    katkoCd7 = sceneA.findMaterialParam(L"otusmatkatko", L"cd7");
-    katkoCd9 = sceneA.findMaterialParam(L"otusmatkatko", L"cd9");
-    katkoCd11 = sceneA.findMaterialParam(L"otusmatkatko", L"cd11");
-    katkoCd10 = sceneA.findMaterialParam(L"otusmatkatko", L"cd10");
+    otusCd7 = sceneA.scalar(L"otusmat", L"cd7");
+    otusCd9 = sceneA.scalar(L"otusmat", L"cd9");
+    katkoCd7 = sceneA.scalar(L"otusmatkatko", L"cd7");
+    katkoCd9 = sceneA.scalar(L"otusmatkatko", L"cd9");
+    katkoCd11 = sceneA.scalar(L"otusmatkatko", L"cd11");
+    katkoCd10 = sceneA.scalar(L"otusmatkatko", L"cd10");
 }
 
 void Part53::update(FrameContext& context) {
     const float e = localBeat(context);
     const float t = localSeconds(context);
-    sceneA.animate(part53::animationSeconds(e, t), context.deltaSeconds);
-    sceneA.updateTransforms();
+    sceneA.scene.animate(part53::animationSeconds(e, t), context.deltaSeconds);
+    sceneA.scene.updateTransforms();
     bindFrameTargets(context);
     writeOtusValues(e);
 }
@@ -180,31 +136,31 @@ void Part53::bindFrameTargets(const FrameContext& context) {
 }
 
 void Part53::writeOtusValues(float e) {
-    if (katkoCd7 == nullptr || katkoCd11 == nullptr || katkoCd10 == nullptr || otusCd7 == nullptr)
+    if (!katkoCd7.found() || !katkoCd11.found() || !katkoCd10.found() || !otusCd7.found())
         return;
     const part53::OtusValues values = part53::otusValues(e);
-    writeFloat(katkoCd7, values.katkoCd7);
-    writeFloat(katkoCd9, values.katkoCd9);
-    writeFloat(katkoCd11, values.katkoCd11);
-    writeFloat(katkoCd10, values.katkoCd10);
-    writeFloat(otusCd7, values.otusCd7);
-    writeFloat(otusCd9, values.otusCd9);
+    katkoCd7.write(values.katkoCd7);
+    katkoCd9.write(values.katkoCd9);
+    katkoCd11.write(values.katkoCd11);
+    katkoCd10.write(values.katkoCd10);
+    otusCd7.write(values.otusCd7);
+    otusCd9.write(values.otusCd9);
 }
 
 void Part53::render(FrameContext& context) {
     const float e = localBeat(context);
     const float t = localSeconds(context);
-    updatePartCamera(&sceneA, L"Camera02-node", L"Camera02-camera", aspect, camera);
+    updatePartCamera(&sceneA.scene, L"Camera02-node", L"Camera02-camera", aspect, camera);
     const D3DXVECTOR4 eye(camera.position, 1.0f);
-    writeFloat4(glow, eye);
-    if (CLNode* ball = nodeOf(sceneA, L"tennis-node")) {
+    writeFloat4(glow.get(), eye);
+    if (ball != nullptr) {
         const D3DXVECTOR3 centre = positionOf(*ball);
-        writeFloat4(glow, D3DXVECTOR4(centre, 0.0f));
-        writeFloat4(cubeProjection, D3DXVECTOR4(centre, 0.0f));
+        writeFloat4(glow.get(), D3DXVECTOR4(centre, 0.0f));
+        writeFloat4(cubeProjection.get(), D3DXVECTOR4(centre, 0.0f));
         renderEnvironmentCube(context, *ball, centre, t);
     }
-    sceneA.draw(t, 0.0f, camera.projection, camera.view, eye, &camera.depthRange, context.tint, 0);
-    writeFloat4(explColor, explosionColour);
+    sceneA.scene.draw(t, 0.0f, camera.projection, camera.view, eye, &camera.depthRange, context.tint, 0);
+    explColor.write(explosionColour);
     drawLightGroups(context, e, t);
     drawParticles(context);
     device->EndScene();
@@ -217,12 +173,10 @@ void Part53::render(FrameContext& context) {
 void Part53::drawParticles(FrameContext& context) {
     const D3DXMATRIX world = identity();
     const D3DXVECTOR4 eye(camera.position, 1.0f);
-    if (dustReady)
-        dust.render(&context, &camera.projection, &camera.view, &world, &eye,
-                    D3DXVECTOR4(60.0f, 500.0f, 1.0f, 0.0f));
-    if (motesReady)
-        motes.render(&context, &camera.projection, &camera.view, &world, &eye,
-                     D3DXVECTOR4(60.0f, 500.0f, 10.0f, 0.0f));
+    dust.render(&context, &camera.projection, &camera.view, &world, &eye,
+                D3DXVECTOR4(60.0f, 500.0f, 1.0f, 0.0f));
+    motes.render(&context, &camera.projection, &camera.view, &world, &eye,
+                 D3DXVECTOR4(60.0f, 500.0f, 10.0f, 0.0f));
 }
 
 void Part53::renderEnvironmentCube(FrameContext& context, CLNode& ball, const D3DXVECTOR3& centre, float t) {

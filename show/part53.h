@@ -6,16 +6,13 @@
 #include "effect.h"
 #include "part53_script.h"
 #include "part_camera.h"
+#include "part_scene.h"
 
-#include "collada/colladaparser.h"
-#include "collada/scene.h"
+#include "collada/material_elements.h"
 #include "effects/after_effect.h"
 #include "effects/new2_particle_system.h"
 
-namespace nsDedoZudazu::nsColladaParser {
-class CPParameterFloat;
-class CPParameterFloat4;
-} // namespace nsDedoZudazu::nsColladaParser
+#include <memory>
 
 namespace VAREVOZAZ::EFFECT {
 
@@ -31,13 +28,10 @@ public:
     void render(FrameContext& context) override;
 
     // The two documents, where the script's values can be read back.
-    nsDedoZudazu::nsColladaLoader::CLScene& mainScene() { return sceneA; }
-    nsDedoZudazu::nsColladaLoader::CLScene& lightScene() { return sceneB; }
+    nsDedoZudazu::nsColladaLoader::CLScene& mainScene() { return sceneA.scene; }
+    nsDedoZudazu::nsColladaLoader::CLScene& lightScene() { return sceneB.scene; }
 
 private:
-    using ParamNode = nsDedoZudazu::nsColladaParser::CPParameterNode;
-
-    void createParticles();
     bool takeUtilTargets();
     void bindFrameTargets(const FrameContext& context);
     void bindMaterials();
@@ -49,36 +43,32 @@ private:
     void drawParticles(FrameContext& context);
     void drawOverlay(FrameContext& context, float e, float t);
 
-    nsDedoZudazu::nsColladaParser::ColladaParser parserA; // "otus18.DAE.2.dae.2.dae": animated
-    nsDedoZudazu::nsColladaLoader::CLScene sceneA;
-    nsDedoZudazu::nsColladaParser::ColladaParser parserB; // "otus17_pinta.DAE": the light groups
-    nsDedoZudazu::nsColladaLoader::CLScene sceneB;
+    PartScene sceneA; // "otus18.DAE.2.dae.2.dae": animated
+    PartScene sceneB; // "otus17_pinta.DAE": the light groups
 
     New2ParticleSystem dust;  // type 1, no texture of its own
     New2ParticleSystem motes; // type 0, "transparency.png"
-    bool dustReady = false;   // a system whose init failed is not drawn
-    bool motesReady = false;
     AfterEffect occlusion;
 
-    IDirect3DTexture9* shadowMap = nullptr;      // Util's; only its surface is taken
     IDirect3DSurface9* shadowSurface = nullptr;  // referenced
     IDirect3DTexture9* reflection = nullptr;     // Util's colourTarget1024, bound as "ReflTexture"
     IDirect3DCubeTexture9* cube = nullptr;       // Util's environment cube, bound as "CubeTexture"
     IDirect3DSurface9* cubeFaceSurfaces[6] = {}; // level 0 of each face, referenced
     IDirect3DSurface9* cubeDepth = nullptr;      // Util's 512 depth-stencil surface
 
-    nsDedoZudazu::nsColladaParser::CPParameterFloat4* cubeProjection = nullptr; // "cubeProjPos"
-    nsDedoZudazu::nsColladaParser::CPParameterFloat4* glow = nullptr;           // "glowPos"
-    nsDedoZudazu::nsColladaParser::CPParameterFloat* beatValue = nullptr;       // "beatvalue"
+    std::unique_ptr<nsDedoZudazu::nsColladaParser::CPParameterFloat4> cubeProjection; // "cubeProjPos"
+    std::unique_ptr<nsDedoZudazu::nsColladaParser::CPParameterFloat4> glow;           // "glowPos"
+    std::unique_ptr<nsDedoZudazu::nsColladaParser::CPParameterFloat> beatValue;       // "beatvalue"
 
-    ParamNode* otusCd7 = nullptr; // "otusmat" handles
-    ParamNode* otusCd9 = nullptr;
-    ParamNode* katkoCd7 = nullptr; // "otusmatkatko" handles
-    ParamNode* katkoCd9 = nullptr;
-    ParamNode* katkoCd11 = nullptr;
-    ParamNode* katkoCd10 = nullptr;
-    ParamNode* explColor = nullptr; // "_0_-_Default"/"explcolor" of scene B
+    ScriptedValue otusCd7; // "otusmat" handles
+    ScriptedValue otusCd9;
+    ScriptedValue katkoCd7; // "otusmatkatko" handles
+    ScriptedValue katkoCd9;
+    ScriptedValue katkoCd11;
+    ScriptedValue katkoCd10;
+    ScriptedValue explColor; // "_0_-_Default"/"explcolor" of scene B: four floats
 
+    nsDedoZudazu::nsColladaLoader::CLNode* ball = nullptr; // "tennis-node" of scene A: the cube's centre
     nsDedoZudazu::nsColladaLoader::CLNode* lightGroups[part53::lightGroupCount] = {};
     int overlayEffect = -1; // "eff_overlay.fx"
     PartCamera camera;      // kept when the scene has no camera

@@ -1,21 +1,18 @@
 #include "part54.h"
 
 #include "cube_faces.h"
-#include "float_param.h"
 #include "part54_script.h"
-#include "part_scene.h"
 #include "particle_settings.h"
-
-#include "assets/resource_manager.h"
 
 #include "collada/material_elements.h"
 #include "platform/util.h"
+
+#include <port_com.h>
 
 namespace VAREVOZAZ::EFFECT {
 
 using nsDedoZudazu::nsColladaLoader::CLMaterial;
 using nsDedoZudazu::nsColladaLoader::CLNode;
-using nsDedoZudazu::nsColladaLoader::CLReferenceObject;
 using nsDedoZudazu::nsColladaLoader::detachNode;
 using nsDedoZudazu::nsColladaLoader::findTextureBinding;
 using nsDedoZudazu::nsColladaParser::CPParameterFloat;
@@ -24,22 +21,9 @@ using nsDedoZudazu::nsColladaParser::CPParameterFloat4;
 namespace {
 
 constexpr float cubeFieldOfView = 1.5707964f;
-constexpr std::uint32_t particleCount = 4096;
 
 // Where the rotor stands; its turn is applied before the offset.
 const D3DXVECTOR3 rotorOffset(0.139133f, 3.66031f, 11.733f);
-
-// A missing parameter is skipped.
-void writeFloat(CPParameterFloat* parameter, float value) {
-    if (parameter != nullptr)
-        parameter->setValue(value);
-}
-
-CLNode* nodeOf(CLReferenceObject* entry) {
-    return entry != nullptr && entry->kind == CLReferenceObject::visualSceneNode
-               ? static_cast<CLNode*>(entry->target)
-               : nullptr;
-}
 
 D3DXMATRIX identityMatrix() {
     D3DXMATRIX m;
@@ -51,22 +35,16 @@ D3DXMATRIX identityMatrix() {
 
 Part54::~Part54() {
     for (IDirect3DSurface9*& face : cubeFaceSurfaces)
-        if (face != nullptr)
-            face->Release();
-    sceneA.release();
-    parserA.release();
-    sceneB.release();
-    parserB.release();
-    delete glowHolder;
-    delete sizeHolder;
+        portRelease(face);
 }
 
 int Part54::init(int widthPixels, int heightPixels, float displayAspect, IDirect3DDevice9* renderDevice,
                  float beatsPerMinute) {
     Effect::init(widthPixels, heightPixels, displayAspect, renderDevice, beatsPerMinute);
-    loadPartScene(parserA, sceneA, L"kulmat17.DAE.2.dae.2.dae");
-    loadPartScene(parserB, sceneB, L"kulmat2_pinta.DAE");
-    createParticles();
+    sceneA.load(L"kulmat17.DAE.2.dae.2.dae");
+    sceneB.load(L"kulmat2_pinta.DAE");
+    createPartParticles(dust, device, 1);
+    createPartParticles(flakes, device, 0, L"transparency.png");
 
     Util* util = Util::instance();
     cubeTexture = util->cubeColourTarget();
@@ -78,65 +56,53 @@ int Part54::init(int widthPixels, int heightPixels, float displayAspect, IDirect
     occlusion.init(device);
 
     bindPaintHolders();
-    detachNode(&sceneA, L"pinta-node");
-    paintEntry = sceneB.findEntry(L"pinta-node");
+    detachNode(&sceneA.scene, L"pinta-node");
+    paint = sceneB.node(L"pinta-node");
     const wchar_t* boxNames[6] = {L"Box01-node", L"Box02-node", L"Box03-node",
                                   L"Box04-node", L"Box05-node", L"Box06-node"};
-    for (std::size_t i = 0; i < boxEntries.size(); ++i)
-        boxEntries[i] = sceneA.findEntry(boxNames[i]);
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        boxes[i] = sceneA.node(boxNames[i]);
     lookUpHandles();
-    rotor = nodeOf(sceneA.findEntry(L"Dummy01-node"));
+    rotor = sceneA.node(L"Dummy01-node");
     return 0;
 }
 
-// A system that fails its init draws nothing; the part goes on without it.
-void Part54::createParticles() {
-    dust.init(device, particleCount, 1);
-    applyStandardParticleSettings(dust);
-    flakes.init(device, particleCount, 0);
-    applyStandardParticleSettings(flakes);
-    IDirect3DBaseTexture9* flakeTexture = nullptr;
-    if (ResourceManager::instance()->loadTexture(L"transparency.png", &flakeTexture))
-        flakes.setTexture(flakeTexture);
-}
-
 void Part54::bindPaintHolders() {
-    CLReferenceObject* entry = sceneB.findEntry(L"pintamat");
-    if (entry == nullptr || entry->kind != CLReferenceObject::material || entry->target == nullptr)
+    CLMaterial* paintMaterial = sceneB.material(L"pintamat");
+    if (paintMaterial == nullptr)
         return;
-    auto* paint = static_cast<CLMaterial*>(entry->target);
-    nsDedoZudazu::nsColladaLoader::CLParamBinding* cube = findTextureBinding(paint, L"CubeTexture");
+    nsDedoZudazu::nsColladaLoader::CLParamBinding* cube = findTextureBinding(paintMaterial, L"CubeTexture");
     if (cube == nullptr)
         return;
     cube->texture = cubeTexture;
-    glowHolder = new CPParameterFloat4;
-    paint->addParam(L"glowPos", glowHolder);
-    sizeHolder = new CPParameterFloat;
-    paint->addParam(L"koko", sizeHolder);
+    glowHolder = std::make_unique<CPParameterFloat4>();
+    paintMaterial->addParam(L"glowPos", glowHolder.get());
+    sizeHolder = std::make_unique<CPParameterFloat>();
+    paintMaterial->addParam(L"koko", sizeHolder.get());
 }
 
 void Part54::lookUpHandles() {
-    handles.tintCc1 = findFloatParam(sceneA, L"_0_-_Default", L"cc1");
-    handles.defaultCc7 = findFloatParam(sceneA, L"_1_-_Default1", L"cc7");
-    handles.insideCc7 = findFloatParam(sceneA, L"otusmatinside", L"cc7");
-    handles.defaultCc8 = findFloatParam(sceneA, L"_1_-_Default1", L"cc8");
-    handles.growCc1 = findFloatParam(sceneA, L"_5_-_Default", L"cc1");
-    handles.growMax = findFloatParam(sceneA, L"_5_-_Default", L"growmax");
-    handles.defaultHi1 = findFloatParam(sceneA, L"_1_-_Default1", L"hi1");
-    handles.defaultHi2 = findFloatParam(sceneA, L"_1_-_Default1", L"hi2");
+    using Id = ScalarId<Handles>;
+    static const Id ids[] = {
+        {&Handles::tintCc1, L"_0_-_Default", L"cc1"},     {&Handles::defaultCc7, L"_1_-_Default1", L"cc7"},
+        {&Handles::insideCc7, L"otusmatinside", L"cc7"},  {&Handles::defaultCc8, L"_1_-_Default1", L"cc8"},
+        {&Handles::growCc1, L"_5_-_Default", L"cc1"},     {&Handles::growMax, L"_5_-_Default", L"growmax"},
+        {&Handles::defaultHi1, L"_1_-_Default1", L"hi1"}, {&Handles::defaultHi2, L"_1_-_Default1", L"hi2"},
+    };
+    findScalars(sceneA, ids, handles);
     const wchar_t* rhythmNames[6] = {L"juustomusta1", L"juustomusta2", L"juustomusta3",
                                      L"juustomusta4", L"juustomusta5", L"juustomusta6"};
     for (std::size_t i = 0; i < handles.rhythm.size(); ++i)
-        handles.rhythm[i] = findFloatParam(sceneA, rhythmNames[i], L"negvalue");
+        handles.rhythm[i] = sceneA.scalar(rhythmNames[i], L"negvalue");
 }
 
 void Part54::update(FrameContext& context) {
     const float e = localBeat(context);
     const float t = localSeconds(context);
-    sceneA.animate(t, context.deltaSeconds);
-    sceneA.updateTransforms();
-    sceneB.animate(t, context.deltaSeconds);
-    sceneB.updateTransforms();
+    sceneA.scene.animate(t, context.deltaSeconds);
+    sceneA.scene.updateTransforms();
+    sceneB.scene.animate(t, context.deltaSeconds);
+    sceneB.scene.updateTransforms();
     device->SetRenderTarget(0, context.targets[1]);
     device->SetRenderTarget(1, context.targets[2]);
     device->SetRenderTarget(2, context.targets[3]);
@@ -152,38 +118,34 @@ void Part54::update(FrameContext& context) {
 
 void Part54::writeMaterialValues(const FrameContext& context, float e) {
     const part54::MaterialValues values = part54::materialValues(e);
-    writeFloat(handles.defaultCc7, values.defaultCc7);
-    writeFloat(handles.insideCc7, values.insideCc7);
-    writeFloat(handles.defaultCc8, values.defaultCc8);
+    handles.defaultCc7.write(values.defaultCc7);
+    handles.insideCc7.write(values.insideCc7);
+    handles.defaultCc8.write(values.defaultCc8);
     const part54::Rhythm rhythm = part54::rhythmAt(e);
     if (rhythm.written)
         for (std::size_t i = 0; i < handles.rhythm.size(); ++i)
-            writeFloat(handles.rhythm[i], rhythm.values[i]);
+            handles.rhythm[i].write(rhythm.values[i]);
     if (sizeHolder != nullptr)
         sizeHolder->setValue(rhythm.paintSize);
-    writeFloat(handles.tintCc1, context.tint.x);
-    writeFloat(handles.growCc1, 0.68f);
-    writeFloat(handles.growMax, 0.0f);
-    writeFloat(handles.defaultHi1, 3.0f);
-    writeFloat(handles.defaultHi2, context.tint.w);
+    handles.tintCc1.write(context.tint.x);
+    handles.growCc1.write(0.68f);
+    handles.growMax.write(0.0f);
+    handles.defaultHi1.write(3.0f);
+    handles.defaultHi2.write(context.tint.w);
 }
 
 void Part54::render(FrameContext& context) {
     const float e = localBeat(context);
     const float t = localSeconds(context);
-    camera.fovDegrees = 0.0f;
-    camera.zNear = 0.001f;
-    camera.zFar = 1000.0f;
-    camera.depthRange = 1.0f;
-    const part54::CameraNames names = part54::cameraAt(e);
-    updatePartCamera(&sceneA, names.node, names.camera, aspect, camera);
+    resetLens(camera);
+    const CameraIds ids = part54::cameraAt(e);
+    updatePartCamera(&sceneA.scene, ids.node, ids.camera, aspect, camera);
     const D3DXVECTOR4 eye(camera.position.x, camera.position.y, camera.position.z, 1.0f);
 
-    CLNode* dummy = nodeOf(sceneA.findEntry(L"Dummy01-node"));
-    if (dummy != nullptr)
-        renderCubeFaces(context, t, D3DXVECTOR3(dummy->world._41, dummy->world._42, dummy->world._43));
+    if (rotor != nullptr)
+        renderCubeFaces(context, t, D3DXVECTOR3(rotor->world._41, rotor->world._42, rotor->world._43));
 
-    sceneA.draw(t, 0.0f, camera.projection, camera.view, eye, &camera.depthRange, context.tint, 0);
+    sceneA.scene.draw(t, 0.0f, camera.projection, camera.view, eye, &camera.depthRange, context.tint, 0);
     drawPaintCopies(context, t, eye);
     drawParticles(context, eye);
     device->EndScene();
@@ -217,11 +179,9 @@ void Part54::drawParticles(const FrameContext& context, const D3DXVECTOR4& eye) 
 }
 
 void Part54::drawPaintCopies(const FrameContext& context, float t, const D3DXVECTOR4& eye) {
-    CLNode* paint = nodeOf(paintEntry);
     if (paint == nullptr)
         return;
-    for (CLReferenceObject* entry : boxEntries) {
-        CLNode* box = nodeOf(entry);
+    for (CLNode* box : boxes) {
         if (box == nullptr)
             continue;
         paint->drawTree(

@@ -98,12 +98,12 @@ float rotorAngle(float e) {
     return 1.25f * g * (a + b);
 }
 
-CameraNames cameraAt(float e) {
+CameraIds cameraAt(float e) {
     // Each row holds until its end beat. The first three rows are the two-beat flashes; the beats
     // between them belong to other parts.
     struct Row {
         float endBeat;
-        CameraNames names;
+        CameraIds names;
     };
     static constexpr Row rows[] = {
         {4.0f, {L"Camera02-node", L"Camera02-camera"}},  {8.0f, {L"Camera03-node", L"Camera03-camera"}},

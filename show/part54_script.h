@@ -2,6 +2,8 @@
 // The beat script of Part54: every value the part writes or chooses is a pure function of the local
 // beat e.
 
+#include "show/camera_ids.h"
+
 #include <array>
 
 namespace VAREVOZAZ::EFFECT::part54 {
@@ -36,11 +38,7 @@ Rhythm rhythmAt(float e);
 // The rotor's turn about Y in radians.
 float rotorAngle(float e);
 
-struct CameraNames {
-    const wchar_t* node;
-    const wchar_t* camera;
-};
 // The camera of scene A at local beat e.
-CameraNames cameraAt(float e);
+CameraIds cameraAt(float e);
 
 } // namespace VAREVOZAZ::EFFECT::part54

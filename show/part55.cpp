@@ -1,100 +1,46 @@
 #include "part55.h"
 
-#include "collada/colladaparser.h"
-#include "collada/material_elements.h"
-#include "collada/scene.h"
-#include "effects/after_effect.h"
-#include "effects/new2_particle_system.h"
-#include "float_param.h"
 #include "part55_script.h"
-#include "part_camera.h"
 #include "particle_settings.h"
 
-#include <cstdint>
 #include <cstdio>
 
 namespace VAREVOZAZ::EFFECT {
-
-using nsDedoZudazu::nsColladaLoader::CLScene;
-using nsDedoZudazu::nsColladaParser::ColladaParser;
-using nsDedoZudazu::nsColladaParser::CPParameterFloat;
 
 namespace {
 
 constexpr int firstHiddenPlane = 7;
 constexpr int lastHiddenPlane = 33;
-constexpr std::uint32_t particleCount = 4096;
-
-bool allFound(const auto& handles) {
-    for (const CPParameterFloat* handle : handles)
-        if (handle == nullptr)
-            return false;
-    return true;
-}
-
-// Before any camera is found: identity matrices at the origin, the near and far planes the
-// occlusion pass falls back to, and a clip distance of 1.
-PartCamera fallbackCamera() {
-    PartCamera camera{};
-    D3DXMatrixIdentity(&camera.view);
-    D3DXMatrixIdentity(&camera.projection);
-    camera.position = D3DXVECTOR3(0.0f, 0.0f, 0.0f);
-    camera.fovDegrees = 0.0f;
-    camera.zNear = 0.001f;
-    camera.zFar = 1000.0f;
-    camera.depthRange = 1.0f;
-    return camera;
-}
 
 } // namespace
-
-Part55::~Part55() {
-    delete occlusion;
-    delete particles;
-    if (sceneA != nullptr)
-        sceneA->release();
-    delete sceneA;
-    if (parserA != nullptr)
-        parserA->release();
-    delete parserA;
-}
 
 int Part55::init(int widthPixels, int heightPixels, float displayAspect, IDirect3DDevice9* renderDevice,
                  float beatsPerMinute) {
     Effect::init(widthPixels, heightPixels, displayAspect, renderDevice, beatsPerMinute);
-    parserA = new ColladaParser;
-    sceneA = new CLScene;
-    parserA->parse(L"intro9.dae");
-    sceneA->build(*parserA);
-    sceneA->link();
-    particles = new New2ParticleSystem;
-    particles->init(device, particleCount, 1);
-    applyStandardParticleSettings(*particles);
-    occlusion = new AfterEffect;
-    occlusion->init(device);
+    sceneA.load(L"intro9.dae");
+    createPartParticles(particles, device, 1);
+    occlusion.init(device);
     for (int n = firstHiddenPlane; n <= lastHiddenPlane; ++n) {
         wchar_t name[32] = {};
         std::swprintf(name, 32, L"Plane%.2d-node", n);
-        nsDedoZudazu::nsColladaLoader::detachNode(sceneA, name);
+        nsDedoZudazu::nsColladaLoader::detachNode(&sceneA.scene, name);
     }
     lookUpHandles();
     return 0;
 }
 
 void Part55::lookUpHandles() {
-    arcGlow = {findFloatParam(*sceneA, L"kaarimat2", L"cc10"), findFloatParam(*sceneA, L"kaarimat3", L"cc10"),
-               findFloatParam(*sceneA, L"kaarimat3_sivu", L"cc10")};
-    arcOffset = {findFloatParam(*sceneA, L"kaarimat2", L"cc2"),
-                 findFloatParam(*sceneA, L"kaarimat3", L"cc2")};
-    text = {findFloatParam(*sceneA, L"mattekstiposs_dorn", L"cc7"),
-            findFloatParam(*sceneA, L"mattekstiposs_dorn", L"cc5"),
-            findFloatParam(*sceneA, L"mattekstiposs_dorn", L"cc4")};
+    arcGlow = {sceneA.scalar(L"kaarimat2", L"cc10"), sceneA.scalar(L"kaarimat3", L"cc10"),
+               sceneA.scalar(L"kaarimat3_sivu", L"cc10")};
+    arcOffset = {sceneA.scalar(L"kaarimat2", L"cc2"), sceneA.scalar(L"kaarimat3", L"cc2")};
+    text = {sceneA.scalar(L"mattekstiposs_dorn", L"cc7"), sceneA.scalar(L"mattekstiposs_dorn", L"cc5"),
+            sceneA.scalar(L"mattekstiposs_dorn", L"cc4")};
 }
 
 void Part55::update(FrameContext& context) {
     const float e = localBeat(context);
-    sceneA->animate(part55AnimationSeconds(e, localSeconds(context), bpm), context.deltaSeconds);
-    sceneA->updateTransforms();
+    sceneA.scene.animate(part55AnimationSeconds(e, localSeconds(context), bpm), context.deltaSeconds);
+    sceneA.scene.updateTransforms();
     device->SetRenderTarget(0, context.targets[1]);
     device->SetRenderTarget(1, context.targets[2]);
     device->SetRenderTarget(2, context.targets[3]);
@@ -104,40 +50,39 @@ void Part55::update(FrameContext& context) {
 void Part55::writeParams(float e) {
     const Part55Params p = part55Params(e);
     if (allFound(arcGlow)) {
-        arcGlow[0]->setValue(p.outerArcGlow);
-        arcGlow[1]->setValue(p.innerArcGlow);
-        arcGlow[2]->setValue(p.sideArcGlow);
+        arcGlow[0].write(p.outerArcGlow);
+        arcGlow[1].write(p.innerArcGlow);
+        arcGlow[2].write(p.sideArcGlow);
     }
     if (allFound(arcOffset)) {
-        arcOffset[0]->setValue(p.outerArcOffset);
-        arcOffset[1]->setValue(p.innerArcOffset);
+        arcOffset[0].write(p.outerArcOffset);
+        arcOffset[1].write(p.innerArcOffset);
     }
-    if (text[0] != nullptr && text[1] != nullptr) {
-        text[0]->setValue(p.textLevel);
-        text[1]->setValue(p.textBands);
+    if (text[0].found() && text[1].found()) {
+        text[0].write(p.textLevel);
+        text[1].write(p.textBands);
     }
-    if (text[2] != nullptr)
-        text[2]->setValue(p.textDrift);
+    text[2].write(p.textDrift);
 }
 
 void Part55::render(FrameContext& context) {
     const float e = localBeat(context);
-    PartCamera camera = fallbackCamera();
+    resetLens(camera);
     const CameraIds ids = part55Camera(e);
     if (ids.node != nullptr)
-        updatePartCamera(sceneA, ids.node, ids.camera, aspect, camera);
+        updatePartCamera(&sceneA.scene, ids.node, ids.camera, aspect, camera);
     const D3DXVECTOR4 eye(camera.position.x, camera.position.y, camera.position.z, 1.0f);
-    sceneA->draw(localSeconds(context), 0.0f, camera.projection, camera.view, eye, &camera.depthRange,
-                 context.tint, 0);
+    sceneA.scene.draw(localSeconds(context), 0.0f, camera.projection, camera.view, eye, &camera.depthRange,
+                      context.tint, 0);
     D3DXMATRIX world;
     D3DXMatrixIdentity(&world);
-    particles->setSystemSize(200.0f, 120.0f, 35.0f, 0.0f);
-    particles->setSpeed(0.005f, 0.005f, 0.005f, 0.0f);
-    particles->render(&context, &camera.projection, &camera.view, &world, &eye,
-                      D3DXVECTOR4(42.0f, 0.0f, 0.75f, 0.0f));
+    particles.setSystemSize(200.0f, 120.0f, 35.0f, 0.0f);
+    particles.setSpeed(0.005f, 0.005f, 0.005f, 0.0f);
+    particles.render(&context, &camera.projection, &camera.view, &world, &eye,
+                     D3DXVECTOR4(42.0f, 0.0f, 0.75f, 0.0f));
     device->EndScene();
-    occlusion->render(&context, camera.view, camera.projection, camera.fovDegrees, aspect, camera.zNear,
-                      camera.zFar);
+    occlusion.render(&context, camera.view, camera.projection, camera.fovDegrees, aspect, camera.zNear,
+                     camera.zFar);
 }
 
 } // namespace VAREVOZAZ::EFFECT

@@ -4,31 +4,58 @@
 
 namespace VAREVOZAZ::EFFECT {
 
+using nsDedoZudazu::nsColladaLoader::CLNode;
 using nsDedoZudazu::nsColladaLoader::CLReferenceCameraObject;
 using nsDedoZudazu::nsColladaLoader::CLReferenceObject;
+using nsDedoZudazu::nsColladaLoader::CLScene;
+
+namespace {
+
+void find(const CLScene* scene, const wchar_t* nodeId, const wchar_t* cameraId, PartCamera::Found& found) {
+    if (found.scene == scene && found.nodeId == nodeId && found.cameraId == cameraId)
+        return;
+    found.scene = scene;
+    found.nodeId = nodeId;
+    found.cameraId = cameraId;
+    const CLReferenceObject* node = scene->findEntry(nodeId);
+    found.node = node != nullptr && node->kind == CLReferenceObject::visualSceneNode
+                     ? static_cast<CLNode*>(node->target)
+                     : nullptr;
+    const CLReferenceObject* lens = scene->findEntry(cameraId);
+    found.lens = lens != nullptr && lens->kind == CLReferenceObject::camera
+                     ? static_cast<const CLReferenceCameraObject*>(lens)
+                     : nullptr;
+}
+
+} // namespace
 
 PartCamera::PartCamera() {
     D3DXMatrixIdentity(&view);
     D3DXMatrixIdentity(&projection);
 }
 
+void resetLens(PartCamera& camera) {
+    camera.fovDegrees = 0.0f;
+    camera.zNear = 0.001f;
+    camera.zFar = 1000.0f;
+    camera.depthRange = 1.0f;
+}
+
 void updatePartCamera(nsDedoZudazu::nsColladaLoader::CLScene* scene, const wchar_t* nodeId,
                       const wchar_t* cameraId, float aspect, PartCamera& camera) {
-    sceneCameraMatrices(scene, nodeId, cameraId, aspect, &camera.view, &camera.projection, &camera.position,
-                        &camera.depthRange);
-    CLReferenceObject* entry = scene->findEntry(cameraId);
-    if (entry == nullptr || entry->kind != CLReferenceObject::camera)
+    find(scene, nodeId, cameraId, camera.found);
+    cameraMatrices(camera.found.node, camera.found.lens, aspect, &camera.view, &camera.projection,
+                   &camera.position, &camera.depthRange);
+    if (camera.found.lens == nullptr)
         return;
     D3DXMATRIX unused;
-    static_cast<CLReferenceCameraObject*>(entry)->projection(&unused, &camera.fovDegrees, &camera.zNear,
-                                                             &camera.zFar);
+    camera.found.lens->projection(&unused, &camera.fovDegrees, &camera.zNear, &camera.zFar);
 }
 
 void updatePartCamera(nsDedoZudazu::nsColladaLoader::CLScene* scene, const wchar_t* nodeId,
                       const wchar_t* cameraId, float aspect, const D3DXVECTOR3& offset, PartCamera& camera) {
     updatePartCamera(scene, nodeId, cameraId, aspect, camera);
-    const CLReferenceObject* node = scene->findEntry(nodeId);
-    if (node == nullptr || node->kind != CLReferenceObject::visualSceneNode)
+    if (camera.found.node == nullptr)
         return;
     // Translations commute: T(−(p + offset)) × R = T(−offset) × T(−p) × R.
     D3DXMATRIX shake;

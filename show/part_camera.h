@@ -4,7 +4,11 @@
 
 #include <d3dx9math.h>
 
+#include <string>
+
 namespace nsDedoZudazu::nsColladaLoader {
+class CLNode;
+class CLReferenceCameraObject;
 class CLScene;
 } // namespace nsDedoZudazu::nsColladaLoader
 
@@ -20,7 +24,22 @@ struct PartCamera {
     float zNear = 1.0f;
     float zFar = 1000.0f;
     float depthRange = 0.0f; // zFar − zNear: the clip distance of every draw
+
+    // What the ids last asked for were found as: a script names the same camera frame after frame,
+    // so the scene is searched again only when the ids change.
+    struct Found {
+        const nsDedoZudazu::nsColladaLoader::CLScene* scene = nullptr;
+        std::wstring nodeId;
+        std::wstring cameraId;
+        nsDedoZudazu::nsColladaLoader::CLNode* node = nullptr;                        // null: not a node
+        const nsDedoZudazu::nsColladaLoader::CLReferenceCameraObject* lens = nullptr; // null: no camera
+    } found;
 };
+
+// Before a part without a camera of its own defaults looks its camera up: field of view 0, zNear
+// 0.001, zFar 1000 and clip distance 1 stand when the scene lacks the camera entry; view, projection
+// and position keep what the last camera found left, however many frames ago.
+void resetLens(PartCamera& camera);
 
 // The view from the node's world matrix and the projection of the camera for that aspect. What the
 // scene does not hold keeps the values the camera had.

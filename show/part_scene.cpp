@@ -9,15 +9,10 @@ PartScene::~PartScene() {
     parser.release();
 }
 
-void loadPartScene(nsDedoZudazu::nsColladaParser::ColladaParser& parser,
-                   nsDedoZudazu::nsColladaLoader::CLScene& scene, const wchar_t* member) {
+void PartScene::load(const std::wstring& member) {
     parser.parse(member);
     scene.build(parser);
     scene.link();
-}
-
-void PartScene::load(const std::wstring& member) {
-    loadPartScene(parser, scene, member.c_str());
 }
 
 nsDedoZudazu::nsColladaLoader::CLNode* PartScene::node(const wchar_t* id) const {

@@ -135,3 +135,14 @@ TEST_F(ManagerCache, ASceneIsReadFromTheArchiveMemberOfItsName) {
     scene.release();
     absent.release();
 }
+
+// Open question of the packed resource, an empty or missing resource: the buffer stays empty and the
+// three unscrambling passes still run over it, each with its loading step, as the loading steps say.
+TEST_F(ManagerCache, AMissingResourceStillDrawsItsThreeUnscramblingSteps) {
+    const std::uint32_t before = steps();
+    ArchiveBuffer buffer{};
+    EXPECT_EQ(ResourceManager::instance()->loadPackedResource(&buffer, 106), 0);
+    EXPECT_EQ(buffer.data, nullptr);
+    EXPECT_EQ(buffer.size, 0u);
+    EXPECT_EQ(steps(), before + 3);
+}

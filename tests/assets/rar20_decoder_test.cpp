@@ -2,6 +2,7 @@
 #include "rar20_stream_builder.h"
 
 #include <rar20_audio.h>
+#include <rar20_bit_input.h>
 
 #include <gtest/gtest.h>
 
@@ -247,3 +248,48 @@ TEST(Rar20Audio, DeltaForInvertsTheDecoder) {
 }
 
 } // namespace
+
+// Open question of the decoder, the read position after an empty refill: the carry-over moves the read
+// position back by 8160 (inAddr mod 32 in the window of a refill), and when no packed byte is left the
+// valid bytes end with the carried ones that were data, not at the read position: bits still unread
+// there are read, and only bits past them count as an overrun.
+TEST(Rar20BitInput, AnEmptyRefillKeepsTheCarriedBytesThatWereData) {
+    std::vector<std::uint8_t> bytes(8180);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<std::uint8_t>(i * 7 + 1);
+    ArchiveBuffer archive{bytes.data(), static_cast<std::uint32_t>(bytes.size()), 0};
+    PackedSource source{&archive, archive.size};
+    Rar20BitInput in;
+    in.firstFill(source);
+    ASSERT_EQ(in.readTop, 8180);
+    in.inAddr = 8170;
+    in.inBit = 5;
+    in.fillInput(source);
+    EXPECT_EQ(in.inAddr, 10);
+    EXPECT_EQ(in.inBit, 5);
+    EXPECT_EQ(in.readTop, 20) << "the 20 carried bytes that were data";
+    EXPECT_EQ(in.input[10], bytes[8170]);
+    EXPECT_EQ(in.input[19], bytes[8179]);
+    EXPECT_EQ(in.input[20], 0) << "past the data the buffer is zero";
+    EXPECT_FALSE(in.overrun());
+    in.addBits(75); // to the last bit of the data
+    EXPECT_FALSE(in.overrun());
+    in.addBits(1);
+    EXPECT_TRUE(in.overrun());
+}
+
+// Open question of the decoder, what follows an overrun flush: what earlier flushes delivered stays,
+// the flush that would pass the declared size delivers nothing and ends the decoding, and nothing after
+// it adds to the member, which comes out short while the lookup still succeeds.
+TEST(Rar20Decoder, AnOverrunningFlushLeavesTheMemberShortWithWhatWasDelivered) {
+    const std::uint32_t declared = (1u << 20) + 100; // more than a window: one flush half-way
+    const std::vector<std::uint8_t> stream = literals("a", [](Rar20StreamBuilder& s) {
+        for (int i = 0; i < 4100; ++i)
+            s.newMatch(27, 31, 5, 0, 0, 0); // 258 bytes at distance 1
+    });
+    const std::string out = decode(stream, declared);
+    EXPECT_EQ(lastDecodeOutcome(), Rar20Outcome::outputOverrun);
+    EXPECT_GT(out.size(), (1u << 20) - 300) << "the half-way flush stays delivered";
+    EXPECT_LT(out.size(), (1u << 20));
+    EXPECT_EQ(out.find_first_not_of('a'), std::string::npos);
+}

@@ -232,23 +232,33 @@ TEST(SceneBuild, LinksAnimationsToTheirMembers) {
     EXPECT_EQ(n->findTransform(L"t")->element->values, (std::vector<float>{0, 20, 0}));
 }
 
-TEST(SceneBuild, ListsOutsideTheSubsetEndTheGeometryLibrary) {
+// Open question of the loader, a bad index list: a list outside the subset (kind, inputs, arrays) ends
+// the geometry library, while a list whose indices are bad is the element concerned and is skipped
+// alone, as the failure rule says; the geometries after it are still built.
+TEST(SceneBuild, ListsOutsideTheSubsetEndTheLibraryBadIndexListsOnlyThemselves) {
     const std::string wrongOrder = [] {
         std::string text = meshGeometry("bad", 1, false);
         text.replace(text.find("\"NORMAL\""), 8, "\"TEXCOORD\"");
         return text;
     }();
+    {
+        BuiltScene built("<library_geometries>" + meshGeometry("good", 1, false) + wrongOrder +
+                         meshGeometry("after", 1, false) + "</library_geometries>");
+        ASSERT_EQ(built.scene.geometries.size(), 1u);
+        EXPECT_EQ(built.scene.geometries[0]->id, L"good");
+    }
     std::string beyondSource = meshGeometry("bad", 1, false, "0 0 0");
     beyondSource.replace(beyondSource.find("<p>0"), 4, "<p>9");
     std::string negativeOffset = meshGeometry("bad", 1, false);
     negativeOffset.replace(negativeOffset.find("offset=\"1\""), 10, "offset=\"-1\"");
     std::string lyingCount = meshGeometry("bad", 1, false);
     lyingCount.replace(lyingCount.find("count=\"1\">"), 10, "count=\"1000000\">");
-    for (const std::string& bad : {wrongOrder, beyondSource, negativeOffset, lyingCount}) {
+    for (const std::string& bad : {beyondSource, negativeOffset, lyingCount}) {
         BuiltScene built("<library_geometries>" + meshGeometry("good", 1, false) + bad +
                          meshGeometry("after", 1, false) + "</library_geometries>");
-        ASSERT_EQ(built.scene.geometries.size(), 1u) << bad;
+        ASSERT_EQ(built.scene.geometries.size(), 2u) << bad;
         EXPECT_EQ(built.scene.geometries[0]->id, L"good");
+        EXPECT_EQ(built.scene.geometries[1]->id, L"after") << bad;
     }
 }
 

@@ -92,3 +92,30 @@ TEST_F(Bloom, SpreadsLightAroundWhatPassesTheLimitOnly) {
     source->Release();
     sourceTexture->Release();
 }
+
+// Open question of the bloom, its loading steps and its first argument: init draws the steps its own
+// algorithm places (two after the result target, two per level: twelve), not the four of the loading
+// screen's list; and render's first argument is the int that has no effect (the frame director passes
+// 0), not the frame context.
+TEST_F(Bloom, InitDrawsTwelveRingStepsAndRenderIgnoresItsFirstArgument) {
+    const std::uint32_t before = started.app->loadingStepsDrawn();
+    BlurUtils second; // its effect is already compiled, so only the bloom's own steps count
+    ASSERT_TRUE(second.init(device, 640, 360));
+    EXPECT_EQ(started.app->loadingStepsDrawn(), before + 12);
+
+    IDirect3DSurface9* source = started.app->sceneSurface();
+    device->SetRenderTarget(0, source);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, D3DCOLOR_ARGB(255, 0x20, 0x20, 0x20), 1.0f, 0);
+    const D3DRECT bright{600, 300, 680, 380};
+    device->Clear(1, &bright, D3DCLEAR_TARGET, D3DCOLOR_ARGB(255, 0xFF, 0xFF, 0xFF), 1.0f, 0);
+    std::vector<std::uint8_t> pictures[2];
+    for (int i = 0; i < 2; ++i) {
+        bloom.render(i == 0 ? 0 : 12345, source, 0.9f);
+        IDirect3DSurface9* result = nullptr;
+        ASSERT_EQ(bloom.bloomTexture()->GetSurfaceLevel(0, &result), D3D_OK);
+        ASSERT_EQ(d3d9port::readSurfaceRgba8(result, pictures[i]), D3D_OK);
+        result->Release();
+    }
+    EXPECT_GT(brightest(pictures[0], 640, 340), 100);
+    EXPECT_EQ(pictures[0], pictures[1]);
+}

@@ -4,9 +4,11 @@
 
 #include "tests/assets/started_app.h"
 
+#include "assets/resource_manager.h"
 #include "collada/scene.h"
 #include "platform/util.h"
 #include "show/part52.h"
+#include "show/particle_settings.h"
 #include "show/timeline.h"
 #include "textures/png_writer.h"
 
@@ -147,6 +149,23 @@ float medianDepth(const std::vector<float>& depth, int left, int top, int size) 
 }
 
 } // namespace
+
+// Every part makes its particle systems one way: 4096 of the type, and the archive's texture when one
+// is named.
+TEST_F(CorridorOnDevice, PartParticlesAreMadeWithTheNamedTexture) {
+    IDirect3DDevice9* device = started->app->direct3dDevice();
+    VAREVOZAZ::New2ParticleSystem textured;
+    VAREVOZAZ::New2ParticleSystem plain;
+    createPartParticles(textured, device, 0, L"transparency.png");
+    createPartParticles(plain, device, 1);
+    IDirect3DBaseTexture9* sprite = nullptr;
+    ASSERT_TRUE(ResourceManager::instance()->loadTexture(L"transparency.png", &sprite));
+    EXPECT_EQ(textured.spriteTexture(), sprite);
+    EXPECT_EQ(plain.spriteTexture(), nullptr);
+    EXPECT_EQ(textured.particleCount(), 4096u);
+    EXPECT_EQ(textured.particleType(), 0);
+    EXPECT_EQ(plain.particleType(), 1);
+}
 
 TEST_F(CorridorOnDevice, InitBindsTheEnvironmentCubeAndHidesTheUnusedNode) {
     auto* ball = static_cast<CLMaterial*>(part->corridor().findObject(L"_8_-_Default"));

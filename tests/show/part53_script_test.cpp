@@ -49,6 +49,17 @@ TEST(Part53Script, LightGroupsFollowTheDrumPatternOfEachHalf) {
         EXPECT_NEAR(lightGroupRaw(c.e, c.group), c.raw, 1e-5f) << "e = " << c.e << ", group " << c.group;
 }
 
+// Open question of the bird scene, the light groups at e = 32: the algorithm's rows are e < 32 and
+// 32 ≤ e < 60, so at 32 the sixteenth pattern starts (a silent step, 0.789 for every group); the edge
+// list's e < 32 reading (even groups 0, odd 1) is not taken.
+TEST(Part53Script, AtBeat32TheLightGroupsAlreadyFollowTheSixteenthPattern) {
+    for (int group = 0; group < lightGroupCount; ++group) {
+        EXPECT_FLOAT_EQ(lightGroupRaw(32.0f, group), 0.789f) << "group " << group;
+        EXPECT_FLOAT_EQ(lightGroupBeatValue(32.0f, group), 0.03f) << "u + 1 − 0.75 ≥ 1, group " << group;
+    }
+    EXPECT_FLOAT_EQ(lightGroupRaw(31.999f, 0), 31.999f - 24.0f - 7.0f) << "just before, the even ramp";
+}
+
 TEST(Part53Script, LightGroupsStartAtRestAndFlashOnceTheFadeIsDone) {
     for (int group = 0; group < lightGroupCount; ++group)
         EXPECT_FLOAT_EQ(lightGroupBeatValue(0.5f, group), 0.03f) << "group " << group;

@@ -26,6 +26,7 @@ public:
     IDirect3DDevice9* device() const { return app.app->direct3dDevice(); }
     DemoApp& demo() const { return *app.app; }
     IDirect3DSurface9* depth() const { return depthStencil; }
+    const VAREVOZAZ::EFFECT::PartCamera& camera() const { return part.viewCamera(); }
     UINT width() const { return size.Width; }
     UINT height() const { return size.Height; }
     // Frame target i as RGBA bytes.

@@ -17,5 +17,11 @@ TEST(Part54WithoutDocuments, InitSucceedsAndFramesSkipWhatIsMissing) {
         if (bound != nullptr)
             bound->Release();
         EXPECT_EQ(frames.renderAt(beat), D3D_OK) << "a scene is left begun at beat " << beat;
+        // Without its camera the part falls back to the lens values the occlusion pass expects.
+        const VAREVOZAZ::EFFECT::PartCamera& camera = frames.camera();
+        EXPECT_FLOAT_EQ(camera.fovDegrees, 0.0f) << beat;
+        EXPECT_FLOAT_EQ(camera.zNear, 0.001f) << beat;
+        EXPECT_FLOAT_EQ(camera.zFar, 1000.0f) << beat;
+        EXPECT_FLOAT_EQ(camera.depthRange, 1.0f) << beat;
     }
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 using namespace VAREVOZAZ::EFFECT::part54;
+using VAREVOZAZ::EFFECT::CameraIds;
 
 TEST(Part54Script, MaterialValuesFollowTheFlashesThenTheCurves) {
     struct Case {
@@ -107,7 +108,7 @@ TEST(Part54Script, CameraAtTheSpanBoundaries) {
         {45.99f, L"Camera01-node", L"Camera01-camera"},
     };
     for (const Case& c : cases) {
-        const CameraNames names = cameraAt(c.e);
+        const CameraIds names = cameraAt(c.e);
         EXPECT_EQ(std::wstring(names.node), c.node) << c.e;
         EXPECT_EQ(std::wstring(names.camera), c.camera) << c.e;
     }

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 using namespace VAREVOZAZ::EFFECT;
@@ -177,4 +178,23 @@ TEST_F(Part55OnDevice, TheTitleCameraShowsTheTitleInTheMiddleAtItsDistance) {
     std::nth_element(middle.begin(), middle.begin() + middle.size() / 2, middle.end());
     EXPECT_GT(middle[middle.size() / 2], 10.0f);
     EXPECT_LT(middle[middle.size() / 2], 17.0f);
+}
+
+// Open question of the opening part, the camera when none is found: from local beat 64 the script
+// names no camera, and the part keeps the view, projection and position of the last frame that had
+// one (as every part does when its camera is missing), while the lens values fall back before the
+// lookup as its render step says.
+TEST_F(Part55OnDevice, WithoutACameraTheLastViewIsKept) {
+    drawAt(60.0f);
+    const PartCamera seen = part->viewCamera();
+    ASSERT_GT(seen.zNear, 0.001f) << "Camera04 gives its own near plane";
+    drawAt(65.0f);
+    const PartCamera& kept = part->viewCamera();
+    EXPECT_EQ(0, std::memcmp(&kept.view, &seen.view, sizeof(D3DXMATRIX)));
+    EXPECT_EQ(0, std::memcmp(&kept.projection, &seen.projection, sizeof(D3DXMATRIX)));
+    EXPECT_EQ(kept.position, seen.position);
+    EXPECT_FLOAT_EQ(kept.zNear, 0.001f);
+    EXPECT_FLOAT_EQ(kept.zFar, 1000.0f);
+    EXPECT_FLOAT_EQ(kept.fovDegrees, 0.0f);
+    EXPECT_FLOAT_EQ(kept.depthRange, 1.0f);
 }
