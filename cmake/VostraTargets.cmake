@@ -11,7 +11,8 @@ function(vostra_add_test name)
     add_executable(${name} ${ARG_SOURCES})
     vostra_warnings(${name})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${ARG_PROPERTIES})
+    # NO_PRETTY_VALUES: a parameter without a printer would put its bytes (pointers too) in the name.
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES ${ARG_PROPERTIES})
 endfunction()
 
 # vostra_add_app_bench(NAME SOURCES file...)
