@@ -8,7 +8,6 @@
 #include <array>
 #include <cstring>
 #include <memory>
-#include <new>
 
 namespace nsDedoZudazu::nsColladaLoader {
 
@@ -71,15 +70,15 @@ public:
     ExpansionBuffer& operator=(const ExpansionBuffer&) = delete;
     ~ExpansionBuffer() { release(); }
 
+    // Room for `floats`, or null when the system has no memory for them.
     float* reserve(std::size_t floats) {
         if (floats <= capacity_)
             return block_;
         release();
         block_ = static_cast<float*>(
             VirtualAlloc(nullptr, floats * sizeof(float), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
-        if (block_ == nullptr)
-            throw std::bad_alloc();
-        capacity_ = floats;
+        if (block_ != nullptr)
+            capacity_ = floats;
         return block_;
     }
 
@@ -128,6 +127,8 @@ bool copyCorners(const CPTriangles& triangles, const std::vector<const CPFloatAr
     for (std::size_t i = 0; i < k; ++i)
         views.push_back({triangles.inputs[i]->offset, arrays[i]->data.data(), arrays[i]->data.size() / 3});
     float* out = expansionBuffer().reserve(corners * k * 3); // all written below, or all unused
+    if (out == nullptr)
+        return false;
     vertices = out;
     for (std::size_t c = 0; c < corners; ++c) {
         const std::int32_t* corner = p.data() + c * k;

@@ -65,7 +65,8 @@ struct CLGeometryEntry {
 
 // The vertices of one triangle list (3 × count vertices of inputs × 3 floats) and its layout, or false
 // when the list lies outside the loader's subset: another kind, input count or order, sources that are
-// missing or not float arrays, or indices beyond the list or its sources.
+// missing or not float arrays, or indices beyond the list or its sources; false too when there is no
+// memory for the vertices.
 // The vertices stay valid until the next expansion on the same thread.
 bool expandTriangles(const nsColladaParser::CPMesh& mesh, const nsColladaParser::CPTriangles& triangles,
                      int& layout, const float*& vertices);
