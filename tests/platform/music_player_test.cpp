@@ -1,5 +1,7 @@
 #include "platform/music_player.h"
 
+#include <bass.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -48,4 +50,14 @@ TEST_F(MusicPlayerTest, SeekToTheStartBeatThenThePositionFollowsPlayback) {
     EXPECT_GT(later, start + 0.15f);
     EXPECT_LT(later, start + 0.6f);
     player.free();
+}
+
+TEST_F(MusicPlayerTest, ASecondFreeFreesNothing) {
+    std::filesystem::copy_file(TONE_FIXTURE, folder / "vostra.mp3");
+    MusicPlayer player;
+    ASSERT_EQ(player.init(nullptr), 0);
+    player.free();
+    ASSERT_EQ(BASS_ErrorGetCode(), BASS_OK);
+    player.free();
+    EXPECT_EQ(BASS_ErrorGetCode(), BASS_OK) << "the freed handle went to the library again";
 }
