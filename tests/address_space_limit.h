@@ -9,6 +9,16 @@
 #include <cstddef>
 #include <fstream>
 
+// AddressSanitizer's allocator ends the process when the cap stops it mapping more, where malloc and
+// new fail the allocation; memory mapped directly fails the same way under both.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool heapFailsUnderTheCap = false;
+#elif defined(__has_feature)
+inline constexpr bool heapFailsUnderTheCap = !__has_feature(address_sanitizer);
+#else
+inline constexpr bool heapFailsUnderTheCap = true;
+#endif
+
 inline bool capAddressSpaceGrowth(std::size_t headroomBytes) {
     std::ifstream statm("/proc/self/statm");
     std::size_t pages = 0;

@@ -382,6 +382,8 @@ private:
 }
 
 TEST(XmlReaderDeathTest, RunningOutOfMemoryIsAFailureCode) {
+    if (!heapFailsUnderTheCap)
+        GTEST_SKIP() << "the window grows on the heap, and AddressSanitizer's heap cannot fail";
     const struct {
         const char* opening;
         char filler;
