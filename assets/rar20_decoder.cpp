@@ -119,7 +119,10 @@ bool Rar20Decoder::copyMatch(std::uint32_t length, std::uint32_t distance) {
     lastLength_ = length;
     bytesLeft_ -= length;
     const std::uint32_t from = (unpPtr_ - distance) & windowMask;
-    if (distance >= length && from + length <= windowSize && unpPtr_ + length <= windowSize) {
+    // The source lies `distance` behind the write position in the ring, so `windowSize - distance` ahead
+    // of it: the two ranges are apart only when both gaps hold the length.
+    const bool apart = distance >= length && windowSize - distance >= length;
+    if (apart && from + length <= windowSize && unpPtr_ + length <= windowSize) {
         // Apart and unwrapped: one block copy does what the loop below does.
         std::memcpy(window_ + unpPtr_, window_ + from, length);
         unpPtr_ = (unpPtr_ + length) & windowMask;

@@ -76,8 +76,8 @@ void CLScene::buildGeometries(const CPLibraryElement& library) {
             int layout = 0;
             const float* vertices = nullptr;
             const Expansion expansion = expandTriangles(*geometry->mesh, *triangles, layout, vertices);
-            if (expansion == Expansion::outsideSubset)
-                return; // content outside the subset ends the whole library
+            if (expansion == Expansion::outsideSubset || expansion == Expansion::noMemory)
+                return; // content outside the subset, or no memory for it, ends the whole library
             if (expansion == Expansion::badIndices)
                 continue; // a bad index list is skipped alone
             auto* entry = new CLGeometryEntry{geometry->id, geometry->name, new CLGeometry};

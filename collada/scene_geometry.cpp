@@ -8,7 +8,6 @@
 #include <array>
 #include <cstring>
 #include <memory>
-#include <new>
 
 namespace nsDedoZudazu::nsColladaLoader {
 
@@ -71,15 +70,15 @@ public:
     ExpansionBuffer& operator=(const ExpansionBuffer&) = delete;
     ~ExpansionBuffer() { release(); }
 
+    // Room for `floats`, or null when the system has no memory for them.
     float* reserve(std::size_t floats) {
         if (floats <= capacity_)
             return block_;
         release();
         block_ = static_cast<float*>(
             VirtualAlloc(nullptr, floats * sizeof(float), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
-        if (block_ == nullptr)
-            throw std::bad_alloc();
-        capacity_ = floats;
+        if (block_ != nullptr)
+            capacity_ = floats;
         return block_;
     }
 
@@ -108,38 +107,40 @@ struct InputView {
 
 // Reads every corner's indices; an index position beyond the p list or an element beyond its source
 // makes the list unusable rather than reading past either.
-bool copyCorners(const CPTriangles& triangles, const std::vector<const CPFloatArray*>& arrays,
+Expansion copyCorners(const CPTriangles& triangles, const std::vector<const CPFloatArray*>& arrays,
                  const float*& vertices) {
     const std::vector<std::int32_t>& p = triangles.primitive->indices;
     const std::size_t k = arrays.size();
     const std::size_t corners = 3 * static_cast<std::size_t>(triangles.count);
     if ((corners - 1) * k >= p.size()) // a count the list cannot meet, refused before allocating for it
-        return false;
+        return Expansion::badIndices;
     // Every input's offset is tested once: with the last corner's index positions inside the list,
     // every earlier corner's are too.
     const std::int64_t lastCorner = static_cast<std::int64_t>((corners - 1) * k);
     for (std::size_t i = 0; i < k; ++i) {
         const std::int64_t offset = triangles.inputs[i]->offset;
         if (offset < 0 || lastCorner + offset >= static_cast<std::int64_t>(p.size()))
-            return false;
+            return Expansion::badIndices;
     }
     // Each input's offset, source and element count, looked up once rather than per corner.
     std::vector<InputView> views;
     for (std::size_t i = 0; i < k; ++i)
         views.push_back({triangles.inputs[i]->offset, arrays[i]->data.data(), arrays[i]->data.size() / 3});
     float* out = expansionBuffer().reserve(corners * k * 3); // all written below, or all unused
+    if (out == nullptr)
+        return Expansion::noMemory;
     vertices = out;
     for (std::size_t c = 0; c < corners; ++c) {
         const std::int32_t* corner = p.data() + c * k;
         for (const InputView& view : views) {
             const auto index = static_cast<std::uint32_t>(corner[view.offset]); // negative: far beyond
             if (index >= view.elements)
-                return false;
+                return Expansion::badIndices;
             std::memcpy(out, view.data + 3 * static_cast<std::size_t>(index), 3 * sizeof(float));
             out += 3;
         }
     }
-    return true;
+    return Expansion::expanded;
 }
 
 template <class Buffer>
@@ -188,7 +189,7 @@ Expansion expandTriangles(const CPMesh& mesh, const CPTriangles& triangles, int&
                                     // draws
     if (triangles.count < 0 || triangles.primitive == nullptr)
         return Expansion::badIndices;
-    return copyCorners(triangles, arrays, vertices) ? Expansion::expanded : Expansion::badIndices;
+    return copyCorners(triangles, arrays, vertices);
 }
 
 HRESULT CLGeometry::create(int layout, const float* vertices, std::uint32_t triangles, int reserved) {

@@ -68,6 +68,7 @@ enum class Expansion {
     expanded,      // vertices and layout are set (no vertices for an empty list)
     outsideSubset, // another kind, input count or order, sources missing or not float arrays
     badIndices,    // a negative count, no index list, or indices beyond the list or its sources
+    noMemory,      // no memory for the expanded vertices
 };
 
 // The vertices of one triangle list (3 × count vertices of inputs × 3 floats) and its layout. The

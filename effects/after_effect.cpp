@@ -23,6 +23,15 @@ D3DXVECTOR4 hemisphereVector() {
     return D3DXVECTOR4(v.x, v.y, v.z, 0.0f);
 }
 
+// A singular matrix has no inverse and D3DXMatrixInverse writes nothing then: the effect gets the
+// identity rather than whatever the stack held.
+D3DXMATRIX inverseOrIdentity(const D3DXMATRIX& m) {
+    D3DXMATRIX inverse;
+    if (D3DXMatrixInverse(&inverse, nullptr, &m) == nullptr)
+        D3DXMatrixIdentity(&inverse);
+    return inverse;
+}
+
 } // namespace
 
 bool AfterEffect::init(IDirect3DDevice9* targetDevice) {
@@ -39,10 +48,8 @@ bool AfterEffect::init(IDirect3DDevice9* targetDevice) {
 
 void AfterEffect::setParameters(ID3DXEffect* fx, const FrameContext& ctx, const D3DXMATRIX& view,
                                 const D3DXMATRIX& projection, float znear, float zfar) {
-    D3DXMATRIX viewInverse;
-    D3DXMatrixInverse(&viewInverse, nullptr, &view);
-    D3DXMATRIX projectionInverse;
-    D3DXMatrixInverse(&projectionInverse, nullptr, &projection);
+    const D3DXMATRIX viewInverse = inverseOrIdentity(view);
+    const D3DXMATRIX projectionInverse = inverseOrIdentity(projection);
     const D3DXVECTOR4 invFov(1.0f / znear, 1.0f / zfar, 0.0f, 0.0f);
     const D3DXVECTOR4 projScale(znear, zfar, 0.0f, 0.0f);
     fx->SetTexture("texScene", ctx.targetTextures[1]);

@@ -47,7 +47,10 @@ float MusicPlayer::position() {
         BASS_ChannelBytes2Seconds(stream, BASS_ChannelGetPosition(stream, BASS_POS_BYTE)));
 }
 
+// The handle is forgotten with its stream: a second call frees nothing (the library may have handed
+// the same number to another stream by then).
 void MusicPlayer::free() {
     if (stream != 0)
         BASS_StreamFree(stream);
+    stream = 0;
 }

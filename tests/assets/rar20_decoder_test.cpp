@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -219,6 +220,82 @@ TEST(Rar20Decoder, DistanceLengthRules) {
         for (std::uint32_t k = 0; k < c.newLength + c.oldLength; ++k)
             expected.push_back(expected[expected.size() - c.distance]);
         EXPECT_EQ(out, expected) << "distance " << c.distance;
+    }
+}
+
+// A stream and, beside it, what plain LZ makes of it: each match copied one byte at a time from the
+// output itself, with no window to wrap.
+struct LzPair {
+    Rar20StreamBuilder stream;
+    std::string expected;
+    std::uint32_t seed = 12345;
+
+    std::uint32_t next(std::uint32_t bound) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % bound;
+    }
+    void literal(int byte) {
+        stream.literal(byte);
+        expected.push_back(static_cast<char>(byte));
+    }
+    void match(std::uint32_t length, std::uint32_t distance) {
+        stream.match(length, distance);
+        for (std::uint32_t k = 0; k < length; ++k)
+            expected.push_back(expected[expected.size() - distance]);
+    }
+    // Random literals, then random far and near matches, up to exactly `size` bytes: cheap history that
+    // repeats with no period a wrong source could hide behind.
+    void history(std::size_t size) {
+        while (expected.size() < 4096)
+            literal(static_cast<int>(next(256)));
+        while (expected.size() + 300 < size) {
+            const auto reach =
+                static_cast<std::uint32_t>(std::min<std::size_t>(expected.size(), Rar20::windowSize));
+            const std::uint32_t distance = 1 + next(reach);
+            match(3 + Rar20::newMatchBonus(distance) + next(256), distance);
+        }
+        while (expected.size() < size)
+            literal(static_cast<int>(next(256)));
+    }
+};
+
+// Matches around the window's wrap, from both sides: the write position just past or just before the
+// window's end, the source just ahead of the write position in the ring (a distance near the window's
+// size), at it, or across the end.
+struct WrapCase {
+    const char* what;
+    std::size_t produced; // bytes before the match; the write position is this modulo the window
+    std::uint32_t distance;
+    std::uint32_t length;
+};
+
+TEST(Rar20Decoder, MatchesAtTheWindowsWrapCopyLikePlainLz) {
+    constexpr std::uint32_t w = Rar20::windowSize;
+    const WrapCase cases[] = {
+        {"source two ahead in the ring, overlapping", w + 10, w - 2, 7},
+        {"source one short of apart", w + 10, w - 6, 7},
+        {"source exactly apart", w + 10, w - 7, 7},
+        {"source long and overlapping", w + 300, w - 100, 250},
+        {"source at the write position", w + 10, w, 7},
+        {"source across the window's end", w + 3, 10, 20},
+        {"write across the window's end, far source", 2 * w - 3, w - 2, 7},
+        {"write across the window's end, near source", 2 * w - 3, 100, 50},
+        {"write at the window's end, source at its start", 2 * w - 7, w - 7, 7},
+        {"pattern across the window's end", 2 * w - 2, 3, 10},
+    };
+    for (const WrapCase& c : cases) {
+        LzPair lz;
+        lz.stream.lzTables();
+        lz.history(c.produced);
+        lz.match(c.length, c.distance);
+        lz.literal('z');
+        const auto size = static_cast<std::uint32_t>(lz.expected.size());
+        const std::string out = decode(lz.stream.finish(), size);
+        EXPECT_EQ(lastDecodeOutcome(), Rar20Outcome::complete) << c.what;
+        ASSERT_EQ(out.size(), size) << c.what;
+        EXPECT_TRUE(out == lz.expected)
+            << c.what << ": first difference at "
+            << std::mismatch(out.begin(), out.end(), lz.expected.begin()).first - out.begin();
     }
 }
 

@@ -5,6 +5,7 @@
 // and an audio channel 9 bits.
 
 #include <bit_writer.h>
+#include <rar20_tables.h>
 
 #include <cstdint>
 #include <vector>
@@ -52,6 +53,19 @@ public:
         out.put(lengthExtra, lengthBits);
         out.put(static_cast<std::uint32_t>(distanceSlot), 6);
         out.put(distanceExtra, distanceBits);
+    }
+
+    // A new-distance match of `length` bytes (3 … 258 before the distance's bonus) at `distance`.
+    void match(std::uint32_t length, std::uint32_t distance) {
+        const std::uint32_t lengthCode = length - 3 - Rar20::newMatchBonus(distance);
+        int l = 27;
+        while (Rar20::lengthBase[l] > lengthCode)
+            --l;
+        int d = 47;
+        while (Rar20::distanceBase[d] > distance - 1)
+            --d;
+        newMatch(l, lengthCode - Rar20::lengthBase[l], Rar20::lengthBits[l], d,
+                 distance - 1 - Rar20::distanceBase[d], Rar20::distanceBits[d]);
     }
 
     // A match at remembered distance `back` (1…4) with a repeat-length slot.

@@ -3,6 +3,8 @@
 
 #include "scene_document.h"
 
+#include "../address_space_limit.h"
+
 #include "collada/material_elements.h"
 #include "collada/scene.h"
 #include "collada/transform_elements.h"
@@ -260,6 +262,29 @@ TEST(SceneBuild, ListsOutsideTheSubsetEndTheLibraryBadIndexListsOnlyThemselves) 
         EXPECT_EQ(built.scene.geometries[0]->id, L"good");
         EXPECT_EQ(built.scene.geometries[1]->id, L"after") << bad;
     }
+}
+
+namespace {
+
+// Builds the geometries under a cap on the address space that the big list's expansion cannot fit
+// under; exits 0 when the build ended the library there, as for content it cannot use.
+[[noreturn]] void buildWithoutMemoryForTheBigList(const std::string& body) {
+    ParsedDocument document(colladaDocument(body));
+    if (!capAddressSpaceGrowth(16u << 20))
+        std::_Exit(2);
+    CLScene scene;
+    scene.build(document.parser);
+    std::_Exit(scene.geometries.size() == 1 && scene.geometries[0]->id == L"good" ? 0 : 1);
+}
+
+} // namespace
+
+TEST(SceneBuildDeathTest, NoMemoryForAnExpansionEndsTheGeometryLibrary) {
+    // 200 000 triangles of five inputs expand to 36 MB.
+    const std::string body = "<library_geometries>" + meshGeometry("good", 1, false) +
+                             meshGeometry("big", 200000, false) + meshGeometry("after", 1, false) +
+                             "</library_geometries>";
+    EXPECT_EXIT(buildWithoutMemoryForTheBigList(body), testing::ExitedWithCode(0), "");
 }
 
 TEST(SceneBuild, FirstOfEqualIdsWinsEverywhere) {

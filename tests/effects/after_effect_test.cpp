@@ -177,6 +177,41 @@ TEST_F(Occlusion, WritesTheCameraTheFrameAndTheTableToTheEffect) {
         EXPECT_EQ(table[i], (&pass.randomVectors()[i / 4].x)[i % 4]) << i;
 }
 
+TEST_F(Occlusion, ASingularMatrixReachesTheEffectWithTheIdentityAsItsInverse) {
+    AfterEffect pass;
+    ASSERT_TRUE(pass.init(device));
+    ID3DXEffect* fx =
+        VAREVOZAZ::ShaderManager::instance()->getEffect(VAREVOZAZ::ShaderManager::instance()->load(L"ao_fx"));
+    ASSERT_NE(fx, nullptr);
+    D3DXVECTOR3 eye(3.0f, 4.0f, 10.0f), at(0.0f, 1.0f, 0.0f), up(0.0f, 1.0f, 0.0f);
+    D3DXMATRIX lookAt, flat, identity;
+    D3DXMatrixLookAtRH(&lookAt, &eye, &at, &up);
+    D3DXMatrixScaling(&flat, 1.0f, 0.0f, 1.0f); // flattens y: no inverse
+    D3DXMatrixIdentity(&identity);
+    D3DXMATRIX lookAtInverse, projectionInverse;
+    D3DXMatrixInverse(&lookAtInverse, nullptr, &lookAt);
+    D3DXMatrixInverse(&projectionInverse, nullptr, &projection);
+    const struct {
+        const char* what;
+        D3DXMATRIX view, projection, viewInverse, projectionInverse;
+    } cases[] = {
+        {"singular view", flat, projection, identity, projectionInverse},
+        {"singular projection", lookAt, flat, lookAtInverse, identity},
+        {"both singular", flat, flat, identity, identity},
+    };
+    for (const auto& c : cases) {
+        // A frame with invertible matrices first, so that stale inverses would show.
+        pass.render(&frame, lookAt, projection, fieldOfView, aspect, zNear, zFar);
+        device->EndScene();
+        pass.render(&frame, c.view, c.projection, fieldOfView, aspect, zNear, zFar);
+        device->EndScene();
+        SCOPED_TRACE(c.what);
+        expectMatrix(readBack(fx, "matViewInv", 16), c.viewInverse, "matViewInv");
+        expectMatrix(readBack(fx, "InvView", 16), c.viewInverse, "InvView");
+        expectMatrix(readBack(fx, "InvProj", 16), c.projectionInverse, "InvProj");
+    }
+}
+
 TEST_F(Occlusion, LeavesTheSkyAndOpenSurfacesAndDarkensCreasesAndContacts) {
     AfterEffect pass;
     ASSERT_TRUE(pass.init(device));

@@ -1,6 +1,8 @@
 #include "platform/music_player.h"
 #include "tests/support/fresh_process.h"
 
+#include <bass.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -55,4 +57,14 @@ TEST_F(MusicPlayerTest, SeekToTheStartBeatThenThePositionFollowsPlayback) {
         EXPECT_LT(later, start + 0.6f);
         player.free();
     });
+}
+
+TEST_F(MusicPlayerTest, ASecondFreeFreesNothing) {
+    std::filesystem::copy_file(TONE_FIXTURE, folder / "vostra.mp3");
+    MusicPlayer player;
+    ASSERT_EQ(player.init(nullptr), 0);
+    player.free();
+    ASSERT_EQ(BASS_ErrorGetCode(), BASS_OK);
+    player.free();
+    EXPECT_EQ(BASS_ErrorGetCode(), BASS_OK) << "the freed handle went to the library again";
 }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -125,9 +126,128 @@ TEST_P(PackPeers, FailuresNameArchiveAndMember) {
     EXPECT_NE(cut.output.find("cut.rar: member text.txt"), std::string::npos) << cut.output;
 }
 
+void writeAll(const fs::path& p, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Where each block after the archive header starts, and the end of the last.
+std::vector<std::size_t> blockStarts(const std::vector<std::uint8_t>& bytes) {
+    const auto le16 = [&](std::size_t at) {
+        return std::size_t{bytes[at]} | std::size_t{bytes[at + 1]} << 8;
+    };
+    std::vector<std::size_t> starts;
+    for (std::size_t pos = 7 + le16(12); pos < bytes.size();
+         pos += le16(pos + 5) + le16(pos + 7) + (le16(pos + 9) << 16))
+        starts.push_back(pos);
+    starts.push_back(bytes.size());
+    return starts;
+}
+
+TEST_P(PackPeers, ListNamesTheMemberWhereACutArchiveEnds) {
+    const std::vector<std::uint8_t> whole = readAll(archive_);
+    const std::vector<std::size_t> starts = blockStarts(whole);
+    const CommandResult full = run(std::string(PACK_PATH) + " list " + quoted(archive_));
+    ASSERT_EQ(full.status, 0) << full.output;
+    std::vector<std::string> names;
+    for (std::size_t line = 0, next = 0; (next = full.output.find('\t', line)) != std::string::npos;
+         line = full.output.find('\n', next) + 1)
+        names.push_back(full.output.substr(line, next - line));
+    ASSERT_EQ(names.size() + 1, starts.size());
+    const struct {
+        const char* what;
+        std::size_t cut;     // bytes kept
+        std::size_t listed;  // members still listed
+        std::string message; // what the failure says
+    } cases[] = {
+        {"inside the first header", starts[0] + 3, 0,
+         "the archive ends inside the header of the block before the first member"},
+        {"inside the second header", starts[1] + 20, 1,
+         "the archive ends inside the header of the block after member " + names[0]},
+        {"inside the last data area", whole.size() - 20, names.size() - 1,
+         "member " + names.back() + ": the archive ends inside its data"},
+    };
+    for (const auto& c : cases) {
+        writeAll(root_ / "cut.rar", std::vector<std::uint8_t>(
+                                        whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(c.cut)));
+        const CommandResult r = run(std::string(PACK_PATH) + " list " + quoted(root_ / "cut.rar"));
+        EXPECT_NE(r.status, 0) << c.what;
+        EXPECT_NE(r.output.find("cut.rar: " + c.message), std::string::npos) << c.what << "\n" << r.output;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            EXPECT_EQ(r.output.find(names[i] + "\t") != std::string::npos, i < c.listed)
+                << c.what << ": " << names[i];
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Archives, PackPeers, ::testing::Values("", "--solid"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              return std::string(info.param).empty() ? "normal" : "solid";
                          });
+
+} // namespace
+
+namespace {
+
+// Archives laid out as other archivers write them (tests/tools/rar_fixtures, made by hand since no
+// RAR writer is packaged): lsar checks their bytes, unar extracts them beside the packer.
+class ForeignArchives : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() / ("vostra_pack_foreign_" + std::to_string(::getpid()));
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    fs::path fixture(const char* name) const { return fs::path(RAR_FIXTURE_DIR) / name; }
+    CommandResult peerExtract(const fs::path& archive, const fs::path& out) const {
+        const CommandResult tested = run("lsar -t " + quoted(archive));
+        EXPECT_NE(tested.output.find(" 0 failed"), std::string::npos) << tested.output;
+        return run("unar -q -D -o " + quoted(out) + " " + quoted(archive));
+    }
+    CommandResult packExtract(const fs::path& archive, const fs::path& out, const std::string& members = "") {
+        return run(std::string(PACK_PATH) + " extract " + quoted(archive) + " " + quoted(out) + members);
+    }
+
+    fs::path root_;
+};
+
+// Every path below `top` with its kind and, for files, its bytes.
+std::map<std::string, std::string> treeOf(const fs::path& top) {
+    std::map<std::string, std::string> tree;
+    for (const auto& entry : fs::recursive_directory_iterator(top)) {
+        const std::vector<std::uint8_t> bytes =
+            entry.is_regular_file() ? readAll(entry.path()) : std::vector<std::uint8_t>{};
+        tree[fs::relative(entry.path(), top).generic_string()] =
+            entry.is_directory() ? "<folder>" : std::string(bytes.begin(), bytes.end());
+    }
+    return tree;
+}
+
+TEST_F(ForeignArchives, FolderEntriesBecomeFolders) {
+    ASSERT_EQ(peerExtract(fixture("folders.rar"), root_ / "peer").status, 0);
+    const CommandResult own = packExtract(fixture("folders.rar"), root_ / "own");
+    ASSERT_EQ(own.status, 0) << own.output;
+    const auto expected = treeOf(root_ / "peer");
+    EXPECT_EQ(expected.at("docs/empty"), "<folder>");
+    EXPECT_EQ(treeOf(root_ / "own"), expected);
+    const CommandResult listed = run(std::string(PACK_PATH) + " list " + quoted(fixture("folders.rar")));
+    EXPECT_NE(listed.output.find("docs\\empty\t0\t0\tfolder\n"), std::string::npos) << listed.output;
+}
+
+TEST_F(ForeignArchives, UnicodeNamedMembersAreFoundByTheirOemNames) {
+    ASSERT_EQ(peerExtract(fixture("unicode.rar"), root_ / "peer").status, 0);
+    const struct {
+        const char* oemName;
+        const char* unicodeName; // as unar writes it
+    } members[] = {{"readme.txt", "readme.txt"}, {"delta-?.txt", "delta-\u0394.txt"}};
+    for (const auto& m : members) {
+        const CommandResult own =
+            packExtract(fixture("unicode.rar"), root_ / "own", std::string(" '") + m.oemName + "'");
+        ASSERT_EQ(own.status, 0) << m.oemName << ": " << own.output;
+        EXPECT_TRUE(readAll(root_ / "own" / m.oemName) == readAll(root_ / "peer" / m.unicodeName))
+            << m.oemName;
+    }
+}
 
 } // namespace

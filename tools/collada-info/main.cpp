@@ -73,10 +73,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    OffscreenDevice device;
-    if (!device.create())
-        std::cerr << "collada-info: no off-screen device; geometry buffers are not created\n";
-
     IStream* stream =
         SHCreateMemStream(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<UINT>(bytes.size()));
     nsColladaParser::ColladaParser parser;
@@ -88,8 +84,13 @@ int main(int argc, char** argv) {
     if (parser.root == nullptr) {
         std::cerr << "collada-info: " << path << " holds no COLLADA document (reader result " << result
                   << ")\n";
+        parser.release(); // the reader it made, and any elements read before the fault
         return 1;
     }
+    // Only a document gets a device: a file refused above needs no driver loaded and unloaded.
+    OffscreenDevice device;
+    if (!device.create())
+        std::cerr << "collada-info: no off-screen device; geometry buffers are not created\n";
     nsColladaLoader::CLScene scene;
     scene.build(parser);
     scene.link();

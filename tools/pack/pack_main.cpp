@@ -30,8 +30,9 @@ constexpr const char* usage =
     "  --solid            one compression state across all members\n"
     "  --standard-marker  the usual RAR marker, so that other archivers read the archive\n"
     "  --plain            leave the bytes unscrambled\n"
-    "list     one line per member: name, packed size, unpacked size, method\n"
-    "extract  every member, or the ones named, into DIR, each checked against its CRC-32\n"
+    "list     one line per member: name, packed size, unpacked size, method (or folder)\n"
+    "extract  every member, or the ones named, into DIR, each checked against its CRC-32;\n"
+    "         folder entries become folders\n"
     "\n"
     "Archives may carry either marker and be scrambled or not.\n";
 
@@ -113,16 +114,22 @@ bool openArchive(const std::string& archive, std::vector<std::uint8_t>& bytes,
     return true;
 }
 
+const char* kindOf(const ListedMember& m) {
+    if (m.folder)
+        return "folder";
+    return m.method == 0x30 ? "stored" : "rar20";
+}
+
+// The whole members come out even when the archive is broken after them; the failure follows.
 int list(const std::string& archive) {
     std::vector<std::uint8_t> bytes;
     std::vector<ListedMember> members;
     std::string error;
-    if (!openArchive(archive, bytes, members, error))
-        return fail(error);
+    const bool whole = openArchive(archive, bytes, members, error);
     for (const ListedMember& m : members)
-        std::printf("%s\t%u\t%u\t%s\n", m.name.c_str(), m.packedSize, m.unpackedSize,
-                    m.method == 0x30 ? "stored" : "rar20");
-    return 0;
+        std::printf("%s\t%u\t%u\t%s\n", m.name.c_str(), m.packedSize, m.unpackedSize, kindOf(m));
+    std::fflush(stdout);
+    return whole ? 0 : fail(error);
 }
 
 // A member name as a path below DIR; null for names that would leave it.
@@ -138,6 +145,13 @@ int extractOne(const std::string& archive, std::vector<std::uint8_t>& bytes, con
     fs::path relative;
     if (!safeRelativePath(member.name, relative))
         return fail(archive + ": member " + member.name + ": name leads outside the target folder");
+    std::error_code ec;
+    if (member.folder) {
+        fs::create_directories(dir / relative, ec);
+        return fs::is_directory(dir / relative)
+                   ? 0
+                   : fail(archive + ": member " + member.name + ": cannot make " + (dir / relative).string());
+    }
     ArchiveBuffer buffer{bytes.data(), static_cast<std::uint32_t>(bytes.size()), 0};
     std::uint8_t* data = nullptr;
     std::uint32_t size = 0;
@@ -150,7 +164,6 @@ int extractOne(const std::string& archive, std::vector<std::uint8_t>& bytes, con
                     ")");
     if (crc32(data, size) != member.crc)
         return fail(archive + ": member " + member.name + ": CRC-32 mismatch");
-    std::error_code ec;
     fs::create_directories((dir / relative).parent_path(), ec);
     if (!writeFile(dir / relative, data, size))
         return fail(archive + ": member " + member.name + ": cannot write " + (dir / relative).string());

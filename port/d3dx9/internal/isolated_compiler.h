@@ -5,6 +5,7 @@
 
 #include "effect_compiler.h"
 
+#include <string>
 #include <vector>
 
 namespace d3dx9port {
@@ -14,9 +15,12 @@ struct EntryRequest {
     ShaderBinding binding;
 };
 
-// One result per request, in order. Falls back to compiling in this process when no child can be
-// started.
-std::vector<SpirvResult> compileEntriesIsolated(const std::string& source,
-                                                const std::vector<EntryRequest>& requests);
+struct IsolatedResults {
+    std::vector<SpirvResult> results; // one per request, in order
+    std::string crash;                // why the child stopped before answering; empty when it answered
+};
+
+// Falls back to compiling in this process when no child can be started.
+IsolatedResults compileEntriesIsolated(const std::string& source, const std::vector<EntryRequest>& requests);
 
 } // namespace d3dx9port

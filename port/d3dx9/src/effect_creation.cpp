@@ -20,8 +20,9 @@ SpirvKey keyOf(ShaderStage stage, const ShaderBinding& binding) {
     return std::make_tuple(stage, binding.profile, binding.entry);
 }
 
-// Compiles every entry point the passes name, in one child process (see isolated_compiler.h).
-SpirvCache compileEntries(const EffectDescription& effect) {
+// Compiles every entry point the passes name, in one child process (see isolated_compiler.h); `crash`
+// receives the child's failure, which fails every entry.
+SpirvCache compileEntries(const EffectDescription& effect, std::string& crash) {
     std::vector<EntryRequest> requests;
     std::vector<SpirvKey> keys;
     const auto request = [&](ShaderStage stage, const ShaderBinding& binding) {
@@ -36,10 +37,11 @@ SpirvCache compileEntries(const EffectDescription& effect) {
             request(ShaderStage::Vertex, pass.vertexShader);
             request(ShaderStage::Pixel, pass.pixelShader);
         }
-    std::vector<SpirvResult> results = compileEntriesIsolated(effect.shaderSource, requests);
+    IsolatedResults compiled = compileEntriesIsolated(effect.shaderSource, requests);
+    crash = std::move(compiled.crash);
     SpirvCache cache;
     for (std::size_t i = 0; i < keys.size(); ++i)
-        cache.emplace(keys[i], std::move(results[i]));
+        cache.emplace(keys[i], std::move(compiled.results[i]));
     return cache;
 }
 
@@ -127,7 +129,12 @@ CompileEffectResult compileEffect(std::string_view source, const MacroList& macr
         result.errors = "effect: " + parsed.message + "\n";
         return result;
     }
-    const SpirvCache cache = compileEntries(parsed.effect);
+    std::string crash;
+    const SpirvCache cache = compileEntries(parsed.effect, crash);
+    if (!crash.empty()) {
+        result.errors = crash; // nothing compiled, whatever each pass would say
+        return result;
+    }
     bool ok = true;
     for (const TechniqueDecl& techniqueDecl : parsed.effect.techniques) {
         CompiledTechnique technique;

@@ -97,33 +97,31 @@ std::string readAll(int input) {
     }
 }
 
-std::vector<SpirvResult> crashed(const std::vector<EntryRequest>& requests, int status) {
+// Every request fails with the child, whose answer did not come: the message belongs to the effect.
+IsolatedResults crashed(const std::vector<EntryRequest>& requests, int status) {
     std::string what = "effect: the HLSL compiler stopped";
     if (WIFSIGNALED(status))
         what += std::string(" with signal ") + std::to_string(WTERMSIG(status)) + " (" +
                 strsignal(WTERMSIG(status)) + ")";
     what += " on this effect's code; glslang fails this way on some invalid HLSL, so look for an error "
             "near the code last changed\n";
-    std::vector<SpirvResult> results(requests.size());
-    results.front().errors = what;
-    return results;
+    return {std::vector<SpirvResult>(requests.size()), what};
 }
 
 } // namespace
 
-std::vector<SpirvResult> compileEntriesIsolated(const std::string& source,
-                                                const std::vector<EntryRequest>& requests) {
+IsolatedResults compileEntriesIsolated(const std::string& source, const std::vector<EntryRequest>& requests) {
     if (requests.empty())
         return {};
     prepareCompiler(); // children start with glslang's tables built
     int channel[2];
     if (pipe(channel) != 0)
-        return compileHere(source, requests);
+        return {compileHere(source, requests), {}};
     const pid_t child = fork();
     if (child < 0) {
         close(channel[0]);
         close(channel[1]);
-        return compileHere(source, requests);
+        return {compileHere(source, requests), {}};
     }
     if (child == 0) {
         close(channel[0]);
@@ -135,10 +133,11 @@ std::vector<SpirvResult> compileEntriesIsolated(const std::string& source,
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-    std::vector<SpirvResult> results;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !deserialise(answer, requests.size(), results))
+    IsolatedResults answered;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
+        !deserialise(answer, requests.size(), answered.results))
         return crashed(requests, status);
-    return results;
+    return answered;
 }
 
 } // namespace d3dx9port

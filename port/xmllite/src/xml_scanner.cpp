@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
+#include <new>
 #include <utility>
 
 namespace xmllite {
@@ -68,6 +69,16 @@ HRESULT XmlScanner::next() {
         return failure_;
     if (stage_ == Stage::Ended)
         return S_FALSE;
+    // The window and the texts grow with the node, so any step may run out of memory; the step then
+    // fails like any other and every later one repeats it.
+    try {
+        return step();
+    } catch (const std::bad_alloc&) {
+        return fail(E_OUTOFMEMORY);
+    }
+}
+
+HRESULT XmlScanner::step() {
     if (!prologChecked_) {
         const HRESULT prolog = checkProlog();
         if (FAILED(prolog))

@@ -62,6 +62,7 @@ private:
         std::size_t rawLength; // its length in bytes
     };
 
+    HRESULT step();
     HRESULT checkProlog();
     HRESULT markup();
     HRESULT startTag();

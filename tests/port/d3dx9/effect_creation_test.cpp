@@ -220,10 +220,28 @@ constexpr char crashesGlslang[] = "float4x4 View;struct VSIn{\n};\nstruct VSOut 
                                   "flo1 woGL__lidire}\ntechnique{pass{VertexShader= compile vs_ v();"
                                   "PixelShader= compile _ p();}\n}\n";
 
+// The same code under passes of other shapes: whichever pass the crash is met in, the effect's
+// message says that the compiler stopped, once.
+constexpr char crashingCode[] = "float4x4 View;struct VSIn{\n};\nstruct VSOut {};\nVSOut v(VSIn){\n"
+                                "flo1 woGL__lidire}\n";
+
 TEST(EffectCreation, ACompilerCrashBecomesAFailureAndLaterEffectsStillCompile) {
-    const CompileEffectResult crashed = compileEffect(crashesGlslang, {}, anyLocation);
-    EXPECT_FALSE(crashed.ok);
-    EXPECT_NE(crashed.errors.find("the HLSL compiler stopped"), std::string::npos) << crashed.errors;
+    const std::string shapes[] = {
+        crashesGlslang,
+        std::string(crashingCode) + "technique{pass{PixelShader= compile ps_3_0 q();}\n"
+                                    "pass{VertexShader= compile vs_ v();PixelShader= compile _ p();}}\n",
+        std::string(crashingCode) +
+            "technique A{pass{VertexShader= compile vs_3_0 v();}}\n"
+            "technique B{pass{VertexShader= compile vs_ w();PixelShader= compile _ p();}}\n",
+    };
+    for (const std::string& source : shapes) {
+        const CompileEffectResult crashed = compileEffect(source, {}, anyLocation);
+        EXPECT_FALSE(crashed.ok);
+        const std::size_t at = crashed.errors.find("the HLSL compiler stopped");
+        EXPECT_NE(at, std::string::npos) << source << "\n" << crashed.errors;
+        EXPECT_EQ(crashed.errors.find("the HLSL compiler stopped", at + 1), std::string::npos)
+            << crashed.errors;
+    }
     const CompileEffectResult next = compileEffect(twoTechniques, {}, anyLocation);
     EXPECT_TRUE(next.ok) << next.errors;
 }

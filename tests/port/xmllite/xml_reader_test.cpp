@@ -1,3 +1,6 @@
+#include "../../address_space_limit.h"
+
+#include <port_com.h>
 #include <shlwapi.h>
 #include <xmllite.h>
 
@@ -5,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -329,3 +333,69 @@ TEST(XmlReader, RefusesWhatItDoesNotOffer) {
     EXPECT_TRUE(FAILED(reader->Read(&type)));
     EXPECT_EQ(reader->Release(), 0u);
 }
+
+namespace {
+
+// `opening`, then `filler` for ever: a node that never ends, which the reader must hold whole.
+class EndlessStream final : public ComObject<IStream> {
+public:
+    EndlessStream(std::string opening, char filler) : opening_(std::move(opening)), filler_(filler) {}
+
+    HRESULT Read(void* buffer, ULONG size, ULONG* read) override {
+        auto* out = static_cast<char*>(buffer);
+        const ULONG head = std::min<ULONG>(size, static_cast<ULONG>(opening_.size() - sent_));
+        std::memcpy(out, opening_.data() + sent_, head);
+        sent_ += head;
+        std::memset(out + head, filler_, size - head);
+        if (read != nullptr)
+            *read = size;
+        return S_OK;
+    }
+    HRESULT Write(const void*, ULONG, ULONG*) override { return E_NOTIMPL; }
+    HRESULT Seek(LARGE_INTEGER, DWORD, ULARGE_INTEGER*) override { return E_NOTIMPL; }
+    HRESULT SetSize(ULARGE_INTEGER) override { return E_NOTIMPL; }
+    HRESULT Stat(STATSTG*, DWORD) override { return E_NOTIMPL; }
+    HRESULT Clone(IStream**) override { return E_NOTIMPL; }
+
+private:
+    std::string opening_;
+    std::size_t sent_ = 0;
+    char filler_;
+};
+
+// Reads until the reader fails; exits 0 when it failed with E_OUTOFMEMORY and repeats it.
+[[noreturn]] void readUntilMemoryRunsOut(const char* opening, char filler) {
+    if (!capAddressSpaceGrowth(128u << 20))
+        std::_Exit(2);
+    IXmlReader* reader = nullptr;
+    CreateXmlReader(IID_IXmlReader, reinterpret_cast<void**>(&reader), nullptr);
+    auto* stream = new EndlessStream(opening, filler);
+    reader->SetInput(stream);
+    stream->Release();
+    XmlNodeType type = XmlNodeType_None;
+    HRESULT result = S_OK;
+    while (result == S_OK)
+        result = reader->Read(&type);
+    const bool repeated = reader->Read(&type) == E_OUTOFMEMORY;
+    reader->Release();
+    std::_Exit(result == E_OUTOFMEMORY && repeated ? 0 : 1);
+}
+
+TEST(XmlReaderDeathTest, RunningOutOfMemoryIsAFailureCode) {
+    if (!heapFailsUnderTheCap)
+        GTEST_SKIP() << "the window grows on the heap, and AddressSanitizer's heap cannot fail";
+    const struct {
+        const char* opening;
+        char filler;
+    } endless[] = {
+        {"<a>", 'x'},          // a text node
+        {"<a b='", 'x'},       // an attribute value
+        {"<a", 'b'},           // an element name
+        {"<a><!--", 'x'},      // a comment
+        {"<a><![CDATA[", 'x'}, // a CDATA section
+    };
+    for (const auto& c : endless)
+        EXPECT_EXIT(readUntilMemoryRunsOut(c.opening, c.filler), testing::ExitedWithCode(0), "") << c.opening;
+}
+
+} // namespace
