@@ -48,38 +48,13 @@ void expectNear(const std::vector<float>& actual, const std::vector<float>& expe
         EXPECT_NEAR(actual[i], expected[i], tolerance) << what << " [" << i << "]";
 }
 
-class Part53Values : public ::testing::Test {
+class Part53Values : public PartOnSharedApp<Part53> {
 protected:
-    static void SetUpTestSuite() {
-        StartedApp& started = sharedApp();
-        if (started.initCode != 0)
-            return;
-        part = std::make_unique<Part53>();
-        initResult = part->init(1280, 1024, 16.0f / 9.0f, started.app->direct3dDevice(), 128.0f);
-        part->addSpan(firstBeat, 328.0f);
-        frame = std::make_unique<TracedPartFrame>(started);
-    }
-    static void TearDownTestSuite() {
-        frame.reset();
-        part.reset();
-    }
-    void SetUp() override {
-        ASSERT_EQ(sharedApp().initCode, 0);
-        ASSERT_EQ(initResult, 0);
-        ASSERT_TRUE(frame->ready());
-    }
+    static void SetUpTestSuite() { startPart({{firstBeat, 328.0f}}); }
     static std::vector<d3dx9port::EffectEvent> drawAt(float e) {
         return frame->drawAt(*part, firstBeat + e, D3DXVECTOR4(0.0f, 0.0f, 0.0f, 0.0f));
     }
-
-    static std::unique_ptr<Part53> part;
-    static std::unique_ptr<TracedPartFrame> frame;
-    static int initResult;
 };
-
-std::unique_ptr<Part53> Part53Values::part;
-std::unique_ptr<TracedPartFrame> Part53Values::frame;
-int Part53Values::initResult = -1;
 
 } // namespace
 

@@ -41,42 +41,20 @@ CLNode* nodeOf(const CLScene& scene, const wchar_t* id) {
     return static_cast<CLNode*>(entry->target);
 }
 
-class Part54Values : public ::testing::Test {
+class Part54Values : public PartOnSharedApp<Part54> {
 protected:
+    // The alternation's three spans of two beats, then the part to its end.
     static void SetUpTestSuite() {
-        StartedApp& started = sharedApp();
-        if (started.initCode != 0)
-            return;
-        part = std::make_unique<Part54>();
-        initResult = part->init(1280, 1024, 16.0f / 9.0f, started.app->direct3dDevice(), 128.0f);
-        for (int i = 0; i < 3; ++i)
-            part->addSpan(firstBeat + 4.0f * static_cast<float>(i),
-                          firstBeat + 2.0f + 4.0f * static_cast<float>(i));
-        part->addSpan(232.0f, 264.0f);
-        frame = std::make_unique<TracedPartFrame>(started);
-    }
-    static void TearDownTestSuite() {
-        frame.reset();
-        part.reset();
-    }
-    void SetUp() override {
-        ASSERT_EQ(sharedApp().initCode, 0);
-        ASSERT_EQ(initResult, 0);
-        ASSERT_TRUE(frame->ready());
+        startPart({{firstBeat, firstBeat + 2.0f},
+                   {firstBeat + 4.0f, firstBeat + 6.0f},
+                   {firstBeat + 8.0f, firstBeat + 10.0f},
+                   {232.0f, 264.0f}});
     }
     static void drawAt(float e) { frame->drawAt(*part, firstBeat + e, frameTint); }
     static float hall(const wchar_t* material, const wchar_t* name) {
         return documentFloat(part->hallScene(), material, name);
     }
-
-    static std::unique_ptr<Part54> part;
-    static std::unique_ptr<TracedPartFrame> frame;
-    static int initResult;
 };
-
-std::unique_ptr<Part54> Part54Values::part;
-std::unique_ptr<TracedPartFrame> Part54Values::frame;
-int Part54Values::initResult = -1;
 
 } // namespace
 

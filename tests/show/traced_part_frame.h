@@ -8,7 +8,12 @@
 
 #include <d3dx9_trace.h>
 
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TracedPartFrame {
@@ -64,3 +69,33 @@ inline std::vector<std::vector<float>> valuesSet(const std::vector<d3dx9port::Ef
             values.push_back(event.values);
     return values;
 }
+
+// A part made and initialised once for a whole test suite on the shared application, playing the
+// spans a suite gives in its SetUpTestSuite, with one traced frame to draw it.
+template <class Part>
+class PartOnSharedApp : public ::testing::Test {
+protected:
+    static void startPart(std::initializer_list<std::pair<float, float>> spans) {
+        StartedApp& started = sharedApp();
+        if (started.initCode != 0)
+            return;
+        part = std::make_unique<Part>();
+        initResult = part->init(1280, 1024, 16.0f / 9.0f, started.app->direct3dDevice(), 128.0f);
+        for (const auto& [start, end] : spans)
+            part->addSpan(start, end);
+        frame = std::make_unique<TracedPartFrame>(started);
+    }
+    static void TearDownTestSuite() {
+        frame.reset();
+        part.reset();
+    }
+    void SetUp() override {
+        ASSERT_EQ(sharedApp().initCode, 0);
+        ASSERT_EQ(initResult, 0);
+        ASSERT_TRUE(frame->ready());
+    }
+
+    static inline std::unique_ptr<Part> part;
+    static inline std::unique_ptr<TracedPartFrame> frame;
+    static inline int initResult = -1;
+};
