@@ -5,6 +5,7 @@
 #include "ffmpeg_pipe.h"
 #include "frame_schedule.h"
 #include "progress_bar.h"
+#include "seek_plan.h"
 #include "show_session.h"
 
 #include "app/show_timing.h"
@@ -48,13 +49,26 @@ std::string checkBeat(double beat) {
     return "";
 }
 
+// The frames to run up to the kept times: drawn only where a picture needs them (seek_plan.h), or all
+// of them when asked to draw every frame.
+std::vector<ScheduledFrame> planFrames(const ShowSession& show, const std::vector<std::int64_t>& times,
+                                       const CaptureOptions& options) {
+    std::vector<ScheduledFrame> frames = scheduleFrames(times, options.fps);
+    if (options.drawEveryFrame)
+        for (ScheduledFrame& frame : frames)
+            frame.drawn = true;
+    else
+        markHandOffFrames(frames, [&](float beat) { return show.activeParts(beat); });
+    return frames;
+}
+
 // Renders the schedule; kept frames go to the sink in order.
 template <class Sink>
 std::string renderSchedule(ShowSession& show, const std::vector<ScheduledFrame>& schedule, Sink&& sink) {
     ProgressBar progress("capture", schedule.size());
     std::vector<std::uint8_t> rgba;
     for (std::size_t i = 0; i < schedule.size(); ++i) {
-        if (std::string problem = show.renderAt(schedule[i].nanoseconds); !problem.empty())
+        if (std::string problem = show.renderAt(schedule[i].nanoseconds, schedule[i].drawn); !problem.empty())
             return problem;
         if (schedule[i].keep >= 0) {
             if (std::string problem = show.readFrame(rgba); !problem.empty())
@@ -84,7 +98,7 @@ std::string captureFrames(CaptureOptions& options) {
     ShowSession show;
     if (std::string problem = show.start(options.width, options.height); !problem.empty())
         return problem;
-    return renderSchedule(show, scheduleFrames(times, options.fps), [&](int kept, const auto& rgba) {
+    return renderSchedule(show, planFrames(show, times, options), [&](int kept, const auto& rgba) {
         const std::string path =
             (std::filesystem::path(options.output) / beatName(options.beats[kept])).string();
         std::string problem = writePng(path, options.width, options.height, rgba);
@@ -145,7 +159,7 @@ std::string captureVideo(CaptureOptions& options) {
             pipe.start(ffmpeg, ffmpegArguments(options, from * 60.0 / double(showTempo), frames));
         !problem.empty())
         return problem;
-    std::string problem = renderSchedule(show, scheduleFrames(times, options.fps),
+    std::string problem = renderSchedule(show, planFrames(show, times, options),
                                          [&](int, const auto& rgba) { return pipe.write(rgba); });
     std::string finished = pipe.finish();
     if (problem.empty() && finished.empty())

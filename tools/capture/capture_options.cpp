@@ -5,13 +5,15 @@
 
 const char* const captureUsage =
     "Usage:\n"
-    "  capture frames OUTDIR --beats B1,B2,... [--size WxH] [--fps N]\n"
-    "      one PNG per beat, OUTDIR/beat_B.png; every frame from the show's start is rendered at N\n"
-    "      frames per second (default 30) so that each picture has the state the show would have\n"
+    "  capture frames OUTDIR --beats B1,B2,... [--size WxH] [--fps N] [--draw-every-frame]\n"
+    "      one PNG per beat, OUTDIR/beat_B.png; every frame from the show's start is run at N frames\n"
+    "      per second (default 30) so that each picture has the state the show would have, but only\n"
+    "      the frames a picture needs are drawn (all of them with --draw-every-frame)\n"
     "  capture video OUT.mp4 [--fps N] [--size WxH] [--from BEAT] [--to BEAT] [--audio PATH]\n"
     "      the show from BEAT (default its start, beat 4) to BEAT (default its end, beat 432) through\n"
     "      ffmpeg, with the soundtrack (default vostra.mp3 beside the vostra program) playing at the\n"
-    "      show's time: the first frame is show time FROM, and audio starts at FROM seconds\n"
+    "      show's time: the first frame is show time FROM, and audio starts at FROM seconds; the\n"
+    "      frames before FROM are run without drawing, as for frames\n"
     "  capture --help\n"
     "Sizes are the virtual monitor's modes: 640x480 800x600 1024x768 1280x720 1280x1024 1366x768\n"
     "1600x900 1680x1050 1920x1080 2560x1080 2560x1440 3840x2160 (default 1280x720).\n";
@@ -90,11 +92,17 @@ std::string parseCaptureOptions(const std::vector<std::string>& arguments, Captu
     if (arguments.size() < 2 || arguments[1].starts_with("--"))
         return arguments[0] == "frames" ? "frames needs an output folder" : "video needs an output file";
     options.output = arguments[1];
-    for (std::size_t i = 2; i < arguments.size(); i += 2) {
+    for (std::size_t i = 2; i < arguments.size();) {
+        if (arguments[i] == "--draw-every-frame") {
+            options.drawEveryFrame = true;
+            ++i;
+            continue;
+        }
         if (i + 1 >= arguments.size())
             return arguments[i] + " needs a value";
         if (std::string problem = parseOption(arguments[i], arguments[i + 1], options); !problem.empty())
             return problem;
+        i += 2;
     }
     if (options.mode == CaptureOptions::Mode::frames && options.beats.empty())
         return "frames needs --beats";

@@ -12,9 +12,10 @@ struct CaptureOptions {
     int width = 1280;
     int height = 720;
     int fps = 30;
-    double fromBeat = -1.0; // negative: the show's start
-    double toBeat = -1.0;   // negative: the show's end
-    std::string audio;      // empty: vostra.mp3 beside the program
+    double fromBeat = -1.0;      // negative: the show's start
+    double toBeat = -1.0;        // negative: the show's end
+    std::string audio;           // empty: vostra.mp3 beside the program
+    bool drawEveryFrame = false; // draw the frames before a kept one too, as the show itself does
 };
 
 // Empty on success, else one line saying what is wrong.

@@ -136,6 +136,8 @@ public:
     // Full colour masks and no scissor, as blits and clears need; the next draw sets them again.
     void prepareForBlit();
     FramebufferCache& framebuffers() { return framebuffers_; }
+    // Port extension d3d9_skip_drawing.h.
+    void skipDrawing(bool skip) { drawingSkipped_ = skip; }
 
 private:
     // A render target or depth-stencil surface that belongs to no texture.
@@ -176,6 +178,7 @@ private:
     GlState gl_;
     FramebufferCache framebuffers_;
     bool inScene_ = false;
+    bool drawingSkipped_ = false; // draws, clears, copies and presents validate but change no pixel
 
     Surface* backBuffer_ = nullptr;                     // the device's own reference
     Surface* autoDepthStencil_ = nullptr;               // the device's own reference; null without one

@@ -103,6 +103,29 @@ TEST_F(CaptureTool, VideoOfAShortRangeHasItsFramesSizeAndTheSoundtrack) {
     EXPECT_EQ(probe(video, "a:0", "codec_type"), "audio\n");
 }
 
+// Seeking runs the frames before a kept one without drawing them; the pictures are those of the run
+// that draws every frame. Beat 170 is Part52 showing the environment cube the last frame of Part51
+// drew, 221 the one of Part54's first flash; 60 lies inside Part55. One frame per second keeps the
+// full run short.
+TEST_F(CaptureTool, SeekingGivesThePicturesOfTheRunThatDrawsEveryFrame) {
+    const std::string beats = " --beats 60,170,221 --size 640x480 --fps 1";
+    const Finished full =
+        run(capture("frames " + (folder / "full").string() + beats + " --draw-every-frame"));
+    ASSERT_EQ(full.code, 0) << full.output;
+    const Finished seek = run(capture("frames " + (folder / "seek").string() + beats));
+    ASSERT_EQ(seek.code, 0) << seek.output;
+    for (const char* name : {"beat_60.png", "beat_170.png", "beat_221.png"}) {
+        Picture drawn, sought;
+        ASSERT_TRUE(readPng((folder / "full" / name).string(), drawn)) << name;
+        ASSERT_TRUE(readPng((folder / "seek" / name).string(), sought)) << name;
+        ASSERT_EQ(drawn.rgba.size(), sought.rgba.size()) << name;
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < drawn.rgba.size(); ++i)
+            differing += drawn.rgba[i] != sought.rgba[i] ? 1 : 0;
+        EXPECT_EQ(differing, 0u) << name << ": channels that differ from the full run";
+    }
+}
+
 TEST_F(CaptureTool, FailuresExitNonZeroWithOneLine) {
     const std::string out = folder.string();
     const struct {
