@@ -22,8 +22,6 @@ std::string orderPieces(const std::vector<std::string>& files, std::vector<Piece
         Piece piece{{}, std::filesystem::absolute(file).string()};
         if (!parsePieceFileName(file, piece.range))
             return file + " is not named as a piece (frames_FIRST-END.mp4)";
-        if (access(file.c_str(), R_OK) != 0)
-            return "cannot read " + file;
         pieces.push_back(piece);
     }
     std::sort(pieces.begin(), pieces.end(),
@@ -35,6 +33,9 @@ std::string orderPieces(const std::vector<std::string>& files, std::vector<Piece
                    (piece.range.first > next ? "missing" : "in two pieces");
         next = piece.range.end;
     }
+    for (const Piece& piece : pieces)
+        if (access(piece.file.c_str(), R_OK) != 0)
+            return "cannot read " + piece.file;
     return pieces.empty() ? "no pieces to join" : "";
 }
 
