@@ -27,6 +27,9 @@ namespace {
 // Pieces per job: each job renders pieces spread over the whole show, so that the dearer parts are
 // shared out and the jobs end together; each piece more costs one encoder start.
 constexpr int piecesPerJob = 4;
+// A job's start-up costs about as much as rendering this many frames: fewer frames per job would be
+// slower than fewer jobs.
+constexpr std::int64_t framesPerJobAtLeast = 120;
 // The child's descriptor on which it reports one byte per frame rendered.
 constexpr int progressDescriptor = 3;
 
@@ -225,9 +228,9 @@ std::string followJobs(std::vector<Job>& jobs, ProgressBar& bar) {
 
 } // namespace
 
-int defaultJobCount() {
+int defaultJobCount(std::int64_t frames) {
     const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
-    return std::max(1, cores / 2);
+    return int(std::clamp<std::int64_t>(frames / framesPerJobAtLeast, 1, std::max(1, cores / 2)));
 }
 
 void endWithParent(int progressFd) {

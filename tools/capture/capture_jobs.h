@@ -7,10 +7,12 @@
 #include "capture_options.h"
 #include "video_capture.h"
 
+#include <cstdint>
 #include <string>
 
-// Jobs for this machine when --jobs is not given: see the README for how it was measured.
-int defaultJobCount();
+// Jobs for a video of this many frames on this machine when --jobs is not given: half the cores (see
+// the README for how that was chosen), but none for fewer frames than its start-up is worth.
+int defaultJobCount(std::int64_t frames);
 
 std::string captureVideoInJobs(const CaptureOptions& options, const std::string& ffmpeg,
                                const VideoRange& range);

@@ -85,7 +85,7 @@ std::string captureVideo(CaptureOptions& options) {
         return problem;
     if (options.progressFd >= 0)
         endWithParent(options.progressFd);
-    const int jobs = options.jobs > 0 ? options.jobs : defaultJobCount();
+    const int jobs = options.jobs > 0 ? options.jobs : defaultJobCount(range.frames);
     if (jobs > 1 && options.frameRanges.empty())
         return captureVideoInJobs(options, ffmpeg, range);
     return captureVideo(options, ffmpeg, range);
