@@ -8,20 +8,20 @@ std::vector<ScheduledFrame> scheduleFrames(const std::vector<std::int64_t>& kept
     std::vector<ScheduledFrame> frames;
     std::int64_t last = 0;
     std::int64_t stepsSinceLast = 0;
-    frames.push_back({0, -1});
+    frames.push_back({0, -1, false});
     for (std::size_t kept = 0; kept < keptTimes.size(); ++kept) {
         const std::int64_t target = keptTimes[kept];
         for (;;) {
             const std::int64_t next = last + framesToNanoseconds(stepsSinceLast + 1, fps);
             if (next + framesToNanoseconds(1, fps) / 2 >= target)
                 break;
-            frames.push_back({next, -1});
+            frames.push_back({next, -1, false});
             ++stepsSinceLast;
         }
         if (target == frames.back().nanoseconds)
-            frames.back().keep = static_cast<int>(kept);
+            frames.back() = {target, static_cast<int>(kept), true};
         else
-            frames.push_back({target, static_cast<int>(kept)});
+            frames.push_back({target, static_cast<int>(kept), true});
         last = target;
         stepsSinceLast = 0;
     }

@@ -4,7 +4,10 @@
 #include "app/window_placement.h"
 #include "app/window_procedure.h"
 
+#include "show/timeline.h"
+
 #include <d3d9_readback.h>
+#include <d3d9_skip_drawing.h>
 #include <win32_virtual_clock.h>
 
 #include <cstdlib>
@@ -67,14 +70,25 @@ std::string ShowSession::start(int width, int height) {
     return "";
 }
 
-std::string ShowSession::renderAt(std::int64_t nanosecondsSinceStart) {
+std::string ShowSession::renderAt(std::int64_t nanosecondsSinceStart, bool drawn) {
     dispatchPendingMessages();
+    if (FAILED(d3d9port::setDrawingSkipped(app->direct3dDevice(), !drawn)))
+        return "the device cannot run frames without drawing";
     win32port::useVirtualClock(clockOrigin + nanosecondsSinceStart);
     if (FAILED(app->renderFrame()))
         return "a frame failed to render";
     if (app->quitRequested() && app->currentFrame().beats < showEndBeat)
         return "the show stopped early (" + narrow(app->lastErrorText()) + ")";
     return "";
+}
+
+std::uint32_t ShowSession::activeParts(float beat) const {
+    const VAREVOZAZ::EFFECT::Timeline& timeline = *app->showTimeline();
+    std::uint32_t parts = 0;
+    for (std::size_t i = 0; i < timeline.size(); ++i)
+        if (timeline.at(i)->isActive(&beat))
+            parts |= 1u << i;
+    return parts;
 }
 
 std::string ShowSession::readFrame(std::vector<std::uint8_t>& rgba) const {

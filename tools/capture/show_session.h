@@ -18,9 +18,12 @@ public:
     // Empty on success, else what failed. The size must be one of the virtual monitor's modes.
     std::string start(int width, int height);
     // Renders the frame at this many nanoseconds after the show's first frame; times must not fall.
-    std::string renderAt(std::int64_t nanosecondsSinceStart);
+    // Without drawing the frame runs all its work but leaves every picture as it was.
+    std::string renderAt(std::int64_t nanosecondsSinceStart, bool drawn = true);
     std::string readFrame(std::vector<std::uint8_t>& rgba) const;
     float beats() const { return app->currentFrame().beats; }
+    // One bit per part of the show's timeline, set when the part plays at this beat.
+    std::uint32_t activeParts(float beat) const;
 
 private:
     DemoApp* app = nullptr;

@@ -258,6 +258,8 @@ HRESULT Device::EndScene() {
 }
 
 HRESULT Device::Present(const RECT* sourceRect, const RECT* destRect, HWND, const RGNDATA*) {
+    if (drawingSkipped_)
+        return D3D_OK;
     int windowWidth = 0, windowHeight = 0;
     SDL_GL_GetDrawableSize(window_, &windowWidth, &windowHeight);
     const RECT whole{0, 0, LONG(backBuffer_->width()), LONG(backBuffer_->height())};

@@ -138,6 +138,8 @@ public:
     void prepareForBlit();
     FramebufferCache& framebuffers() { return framebuffers_; }
     PassProfiler& profiler() { return profiler_; }
+    // Port extension d3d9_skip_drawing.h.
+    void skipDrawing(bool skip) { drawingSkipped_ = skip; }
 
 private:
     // A render target or depth-stencil surface that belongs to no texture.
@@ -182,6 +184,7 @@ private:
     FramebufferCache framebuffers_;
     PassProfiler profiler_;
     bool inScene_ = false;
+    bool drawingSkipped_ = false; // draws, clears, copies and presents validate but change no pixel
 
     Surface* backBuffer_ = nullptr;                     // the device's own reference
     Surface* autoDepthStencil_ = nullptr;               // the device's own reference; null without one

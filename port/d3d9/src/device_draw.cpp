@@ -214,6 +214,8 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT prim
     const Primitive run = primitive(type, primitiveCount);
     if (run.mode == 0 || primitiveCount == 0)
         return D3DERR_INVALIDCALL;
+    if (drawingSkipped_)
+        return D3D_OK;
     if (flush(false))
         glDrawArrays(run.mode, GLint(startVertex), GLsizei(run.vertices));
     return D3D_OK;
@@ -224,6 +226,8 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertexIndex,
     const Primitive run = primitive(type, primitiveCount);
     if (run.mode == 0 || primitiveCount == 0 || indices_ == nullptr)
         return D3DERR_INVALIDCALL;
+    if (drawingSkipped_)
+        return D3D_OK;
     if (flush(true)) {
         const auto offset = reinterpret_cast<const void*>(std::uintptr_t(startIndex) * indices_->indexSize());
         glDrawElementsInstancedBaseVertex(run.mode, GLsizei(run.vertices), indices_->indexType(), offset,

@@ -143,6 +143,8 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
         return D3DERR_INVALIDCALL;
     if (count > 0 && rects == nullptr)
         return D3DERR_INVALIDCALL;
+    if (drawingSkipped_)
+        return D3D_OK;
     Rect area{GLint(viewport_.X), GLint(viewport_.Y), GLsizei(viewport_.Width), GLsizei(viewport_.Height)};
     if (renderStates_[D3DRS_SCISSORTESTENABLE] != FALSE)
         area = intersect(area, toRect(scissorRect_));
@@ -239,6 +241,8 @@ HRESULT Device::StretchRect(IDirect3DSurface9* source, const RECT* sourceRect, I
     const RECT& d = destRect != nullptr ? *destRect : wholeTo;
     if (!insideSurface(s, *from) || !insideSurface(d, *to))
         return D3DERR_INVALIDCALL;
+    if (drawingSkipped_)
+        return D3D_OK;
     const GLenum glFilter = filter == D3DTEXF_LINEAR && !from->isDepth() ? GL_LINEAR : GL_NEAREST;
     return copySurface(*from, &s, *to, &d, glFilter);
 }

@@ -1,15 +1,25 @@
 // The capture program run as a user runs it: PNGs at beats, a short video with the soundtrack, and
 // one clear line for each failure.
 
+#include <fcntl.h>
 #include <png.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -94,13 +104,135 @@ std::string probe(const std::string& path, const std::string& stream, const std:
         .output;
 }
 
-// Four beats at 128 per minute are 1.875 s: 56.25 frames at 30 fps, so 57 frames.
-TEST_F(CaptureTool, VideoOfAShortRangeHasItsFramesSizeAndTheSoundtrack) {
-    const std::string video = (folder / "short.mp4").string();
-    const Finished result = run(capture("video " + video + " --from 8 --to 12 --size 640x480 --fps 30"));
-    ASSERT_EQ(result.code, 0) << result.output;
-    EXPECT_EQ(probe(video, "v:0", "width,height,nb_read_frames"), "640,480,57\n");
-    EXPECT_EQ(probe(video, "a:0", "codec_type"), "audio\n");
+std::string psnr(const std::string& a, const std::string& b) {
+    return run("ffmpeg -hide_banner -nostdin -i " + a + " -i " + b +
+               " -lavfi psnr -f null - 2>&1 | grep -o 'average:[0-9.a-z]*'")
+        .output;
+}
+
+// Four beats at 128 per minute are 1.875 s: 56.25 frames at 30 fps, so 57 frames. Three jobs render
+// twelve pieces of four or five frames: the joined video has the same frames at the same times as the
+// one one process renders, and pictures that differ only by the encoding of the pieces apart.
+TEST_F(CaptureTool, VideoInJobsIsFrameForFrameTheVideoOfOneProcess) {
+    const std::string range = " --from 8 --to 12 --size 640x480 --fps 30";
+    const std::string one = (folder / "one.mp4").string(), three = (folder / "three.mp4").string();
+    const Finished single = run(capture("video " + one + range + " --jobs 1"));
+    ASSERT_EQ(single.code, 0) << single.output;
+    const Finished jobs = run(capture("video " + three + range + " --jobs 3"));
+    ASSERT_EQ(jobs.code, 0) << jobs.output;
+    EXPECT_NE(jobs.output.find("57/57 frames"), std::string::npos) << "the bar shows the whole\n"
+                                                                   << jobs.output;
+    for (const std::string& video : {one, three}) {
+        EXPECT_EQ(probe(video, "v:0", "width,height,nb_read_frames"), "640,480,57\n") << video;
+        EXPECT_EQ(probe(video, "a:0", "codec_type"), "audio\n") << video;
+    }
+    const std::string times = " -v error -select_streams v:0 -show_entries packet=pts_time -of csv=p=0 ";
+    EXPECT_EQ(run("ffprobe" + times + one + " | sort -n").output,
+              run("ffprobe" + times + three + " | sort -n").output);
+    const std::string quality = psnr(one, three);
+    ASSERT_EQ(quality.find("average:"), 0u) << quality;
+    const double decibels = quality.find("inf") != std::string::npos ? 100.0 : std::stod(quality.substr(8));
+    EXPECT_GE(decibels, 40.0) << quality;
+    const auto entries = std::distance(std::filesystem::directory_iterator(folder), {});
+    EXPECT_EQ(entries, 2) << "pieces left beside the videos";
+}
+
+// The processes whose parent is one of these, found in /proc; only those running the named program
+// when a name is given.
+std::vector<pid_t> childrenOf(const std::vector<pid_t>& parents, const std::string& name = "") {
+    std::vector<pid_t> children;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line) || line.rfind(')') == std::string::npos)
+            continue;
+        if (!name.empty() && line.find("(" + name + ")") == std::string::npos)
+            continue;
+        std::istringstream rest(line.substr(line.rfind(')') + 2));
+        char state = 0;
+        pid_t parent = 0;
+        rest >> state >> parent;
+        if (std::find(parents.begin(), parents.end(), parent) != parents.end())
+            children.push_back(pid_t(std::stol(entry.path().filename().string())));
+    }
+    return children;
+}
+
+// Ctrl-C reaches the capture alone (its jobs run in a process group of their own): it ends the jobs
+// and their encoders, removes the pieces and says so.
+TEST_F(CaptureTool, AnInterruptEndsEveryJobAndEncoder) {
+    const std::string video = (folder / "long.mp4").string(), log = (folder / "log.txt").string();
+    std::vector<std::string> words{CAPTURE_PATH, "video",  video,     "--from", "8", "--to",
+                                   "200",        "--size", "640x480", "--jobs", "2"};
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT, 0644);
+    pid_t capture = -1;
+    ASSERT_EQ(posix_spawn(&capture, CAPTURE_PATH, &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    // Wait until both jobs encode: each has an ffmpeg child.
+    std::vector<pid_t> jobs, encoders;
+    for (int tries = 0; tries < 600 && encoders.size() < 2; ++tries) {
+        usleep(100'000);
+        jobs = childrenOf({capture});
+        encoders = childrenOf(jobs, "ffmpeg");
+    }
+    ASSERT_EQ(jobs.size(), 2u);
+    ASSERT_EQ(encoders.size(), 2u) << "the jobs never started encoding";
+    kill(capture, SIGINT);
+    // Half a minute is ample for an interrupt; without it the jobs would render for minutes.
+    int status = 0;
+    pid_t ended = 0;
+    for (int tries = 0; tries < 300 && ended == 0; ++tries) {
+        usleep(100'000);
+        ended = waitpid(capture, &status, WNOHANG);
+    }
+    if (ended != capture) {
+        for (pid_t process : encoders)
+            kill(process, SIGKILL);
+        for (pid_t process : jobs)
+            kill(process, SIGKILL);
+        kill(capture, SIGKILL);
+        waitpid(capture, &status, 0);
+        FAIL() << "the capture did not end after the interrupt";
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    for (pid_t left : jobs)
+        EXPECT_NE(kill(left, 0), 0) << "job " << left << " still runs";
+    for (pid_t left : encoders)
+        EXPECT_NE(kill(left, 0), 0) << "encoder " << left << " still runs";
+    std::ifstream messages(log);
+    const std::string said((std::istreambuf_iterator<char>(messages)), {});
+    EXPECT_NE(said.find("capture: interrupted"), std::string::npos) << said;
+    const auto entries = std::distance(std::filesystem::directory_iterator(folder), {});
+    EXPECT_EQ(entries, 1) << "only the log should be left";
+}
+
+// Seeking runs the frames before a kept one without drawing them; the pictures are those of the run
+// that draws every frame. Beat 170 is Part52 showing the environment cube the last frame of Part51
+// drew, 221 the one of Part54's first flash; 60 lies inside Part55. One frame per second keeps the
+// full run short.
+TEST_F(CaptureTool, SeekingGivesThePicturesOfTheRunThatDrawsEveryFrame) {
+    const std::string beats = " --beats 60,170,221 --size 640x480 --fps 1";
+    const Finished full =
+        run(capture("frames " + (folder / "full").string() + beats + " --draw-every-frame"));
+    ASSERT_EQ(full.code, 0) << full.output;
+    const Finished seek = run(capture("frames " + (folder / "seek").string() + beats));
+    ASSERT_EQ(seek.code, 0) << seek.output;
+    for (const char* name : {"beat_60.png", "beat_170.png", "beat_221.png"}) {
+        Picture drawn, sought;
+        ASSERT_TRUE(readPng((folder / "full" / name).string(), drawn)) << name;
+        ASSERT_TRUE(readPng((folder / "seek" / name).string(), sought)) << name;
+        ASSERT_EQ(drawn.rgba.size(), sought.rgba.size()) << name;
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < drawn.rgba.size(); ++i)
+            differing += drawn.rgba[i] != sought.rgba[i] ? 1 : 0;
+        EXPECT_EQ(differing, 0u) << name << ": channels that differ from the full run";
+    }
 }
 
 TEST_F(CaptureTool, FailuresExitNonZeroWithOneLine) {
@@ -118,6 +250,15 @@ TEST_F(CaptureTool, FailuresExitNonZeroWithOneLine) {
          "capture: no soundtrack at"},
         {"video " + out + "/v.mp4 --to 500", "capture: --to must lie after --from"},
         {"video " + out + "/v.mp4 --speed 2", "capture: unknown option --speed"},
+        {"video " + out + "/v.mp4 --jobs 0", "capture: --jobs wants"},
+        {"video " + out + " --frames 9-3", "capture: --frames wants"},
+        {"video " + out + " --frames 0-100000 --from 420",
+         "capture: --frames goes past the video's last frame"},
+        {"join " + out + "/v.mp4 " + out + "/clip.mp4",
+         "capture: " + out + "/clip.mp4 is not named as a piece"},
+        {"join " + out + "/v.mp4 " + out + "/frames_000000-000010.mp4 " + out + "/frames_000020-000030.mp4",
+         "capture: the pieces do not join: frame 10 is missing"},
+        {"join " + out + "/v.mp4", "capture: join needs the piece files"},
         {"dance", "capture: unknown mode dance"},
     };
     for (const auto& c : cases) {

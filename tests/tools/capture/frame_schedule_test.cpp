@@ -1,4 +1,5 @@
 #include "frame_schedule.h"
+#include "seek_plan.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,12 @@ TEST(FrameSchedule, FillsAtTheFrameRateAndKeepsFramesExactlyOnTheirTimes) {
               (std::vector<std::int64_t>{0, 50'000'000, 100'000'000, 150'000'000, 200'000'000, 250'000'000}));
     EXPECT_EQ(frames[2].keep, 0);
     EXPECT_EQ(frames[5].keep, 1);
-    for (int i : {0, 1, 3, 4})
+    for (int i : {0, 1, 3, 4}) {
         EXPECT_EQ(frames[std::size_t(i)].keep, -1);
+        EXPECT_FALSE(frames[std::size_t(i)].drawn) << "frame " << i;
+    }
+    EXPECT_TRUE(frames[2].drawn);
+    EXPECT_TRUE(frames[5].drawn);
 }
 
 TEST(FrameSchedule, NoFrameCloserThanHalfAStepBeforeAKeptOne) {
@@ -41,6 +46,37 @@ TEST(FrameSchedule, VideoGridFromAnOffsetHasOnlyWarmUpAndKeptFrames) {
     EXPECT_EQ(frames.back().keep, 299);
     EXPECT_EQ(framesToNanoseconds(1, 30), 33'333'333);
     EXPECT_EQ(framesToNanoseconds(2, 30), 66'666'667);
+}
+
+// Parts change at beats 10 and 10.5 (a span shorter than a frame at 4 fps, 0.533 beats) and at 12.2.
+std::uint32_t threeChanges(float beat) {
+    return beat < 10.0f ? 1u : beat < 10.5f ? 2u : beat < 12.2f ? 4u : 8u;
+}
+
+TEST(SeekPlan, DrawsTheLastFrameBeforeEveryChangeOfParts) {
+    EXPECT_DOUBLE_EQ(beatAtNanoseconds(0), 4.0);
+    EXPECT_DOUBLE_EQ(beatAtNanoseconds(1'875'000'000), 8.0);
+    // 4 fps from beat 4: frame k at beat 4 + 0.5333 k; kept the frame at 4.5 s (beat 13.6).
+    auto frames = scheduleFrames({4'500'000'000}, 4);
+    ASSERT_EQ(frames.size(), 19u);
+    markHandOffFrames(frames, threeChanges);
+    std::vector<std::size_t> drawn;
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        if (frames[i].drawn)
+            drawn.push_back(i);
+    // Frame 11 (beat 9.87) is the last of part 1; frame 12 (10.4) the only one of part 2 and the
+    // last before 10.5; frame 15 (12.0) the last before 12.2; frame 18 is kept.
+    EXPECT_EQ(drawn, (std::vector<std::size_t>{11, 12, 15, 18}));
+}
+
+// The margin draws both frames around a change that falls within rounding of a frame's beat.
+TEST(SeekPlan, AChangeOnAFramesBeatDrawsTheFrameBeforeAndThatFrame) {
+    auto frames = scheduleFrames({3'000'000'000}, 4); // frame 3 at 0.75 s: beat 5.6 exactly
+    markHandOffFrames(frames, [](float beat) { return beat < 5.6f ? 1u : 2u; });
+    EXPECT_TRUE(frames[2].drawn);
+    EXPECT_TRUE(frames[3].drawn);
+    EXPECT_FALSE(frames[1].drawn);
+    EXPECT_FALSE(frames[4].drawn);
 }
 
 } // namespace
