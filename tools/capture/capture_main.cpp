@@ -42,30 +42,46 @@ std::string beatName(double beat) {
     return text;
 }
 
+std::string beatText(double beat) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", beat);
+    return text;
+}
+
 std::string checkBeat(double beat) {
     if (beat < showStartBeat || beat >= double(showEndBeat))
         return "beat " + std::to_string(beat) + " is outside the show (4 up to 432)";
     return "";
 }
 
+struct RenderOutcome {
+    std::string problem;      // empty unless a frame failed
+    std::size_t kept = 0;     // frames handed to the sink
+    bool interrupted = false; // Ctrl-C or SIGTERM ended the rendering early
+};
+
 // Renders the schedule; kept frames go to the sink in order.
 template <class Sink>
-std::string renderSchedule(ShowSession& show, const std::vector<ScheduledFrame>& schedule, Sink&& sink) {
+RenderOutcome renderSchedule(ShowSession& show, const std::vector<ScheduledFrame>& schedule, Sink&& sink) {
     ProgressBar progress("capture", schedule.size());
+    RenderOutcome outcome;
     std::vector<std::uint8_t> rgba;
     for (std::size_t i = 0; i < schedule.size(); ++i) {
-        if (std::string problem = show.renderAt(schedule[i].nanoseconds); !problem.empty())
-            return problem;
+        outcome.problem = show.renderAt(schedule[i].nanoseconds);
+        outcome.interrupted = show.interrupted();
+        if (!outcome.problem.empty() || outcome.interrupted)
+            return outcome;
         if (schedule[i].keep >= 0) {
-            if (std::string problem = show.readFrame(rgba); !problem.empty())
-                return problem;
-            if (std::string problem = sink(schedule[i].keep, rgba); !problem.empty())
-                return problem;
+            if (outcome.problem = show.readFrame(rgba); !outcome.problem.empty())
+                return outcome;
+            if (outcome.problem = sink(schedule[i].keep, rgba); !outcome.problem.empty())
+                return outcome;
+            ++outcome.kept;
         }
         progress.advance(i + 1);
     }
     progress.finish();
-    return "";
+    return outcome;
 }
 
 std::string captureFrames(CaptureOptions& options) {
@@ -84,15 +100,20 @@ std::string captureFrames(CaptureOptions& options) {
     ShowSession show;
     if (std::string problem = show.start(options.width, options.height); !problem.empty())
         return problem;
-    return renderSchedule(show, scheduleFrames(times, options.fps), [&](int kept, const auto& rgba) {
-        const std::string path =
-            (std::filesystem::path(options.output) / beatName(options.beats[kept])).string();
-        std::string problem = writePng(path, options.width, options.height, rgba);
-        if (problem.empty())
-            std::fprintf(stderr, "%s%s (beat %.3f)\n", isatty(STDERR_FILENO) ? "\n" : "", path.c_str(),
-                         double(show.beats()));
-        return problem;
-    });
+    const RenderOutcome outcome =
+        renderSchedule(show, scheduleFrames(times, options.fps), [&](int kept, const auto& rgba) {
+            const std::string path =
+                (std::filesystem::path(options.output) / beatName(options.beats[kept])).string();
+            std::string problem = writePng(path, options.width, options.height, rgba);
+            if (problem.empty())
+                std::fprintf(stderr, "%s%s (beat %.3f)\n", isatty(STDERR_FILENO) ? "\n" : "", path.c_str(),
+                             double(show.beats()));
+            return problem;
+        });
+    if (outcome.interrupted)
+        return "interrupted: " + std::to_string(outcome.kept) + " of " + std::to_string(times.size()) +
+               " PNGs written to " + options.output;
+    return outcome.problem;
 }
 
 std::string besideProgram(const std::string& relative) {
@@ -101,8 +122,16 @@ std::string besideProgram(const std::string& relative) {
     return (self.parent_path() / relative).lexically_normal().string();
 }
 
+// Where ffmpeg writes until the video is complete: OUT.partial.mp4 beside OUT.mp4, so that an
+// interrupted or killed capture never leaves a file that looks finished.
+std::string partialName(const std::string& output) {
+    std::filesystem::path path(output);
+    const std::string extension = path.extension().string();
+    return path.replace_extension(".partial" + extension).string();
+}
+
 std::vector<std::string> ffmpegArguments(const CaptureOptions& options, double fromSeconds,
-                                         std::int64_t frames) {
+                                         std::int64_t frames, const std::string& target) {
     const std::string size = std::to_string(options.width) + "x" + std::to_string(options.height);
     const std::string duration = std::to_string(double(frames) / options.fps);
     return {"-hide_banner", "-loglevel",   "error",    "-y",
@@ -114,7 +143,7 @@ std::vector<std::string> ffmpegArguments(const CaptureOptions& options, double f
             "-preset",      "veryfast",    "-crf",     "18",
             "-pix_fmt",     "yuv420p",     "-c:a",     "aac",
             "-b:a",         "192k",        "-t",       duration,
-            options.output};
+            "-shortest",    target};
 }
 
 std::string captureVideo(CaptureOptions& options) {
@@ -140,18 +169,35 @@ std::string captureVideo(CaptureOptions& options) {
     ShowSession show;
     if (std::string problem = show.start(options.width, options.height); !problem.empty())
         return problem;
+    const std::string partial = partialName(options.output);
     FfmpegPipe pipe;
     if (std::string problem =
-            pipe.start(ffmpeg, ffmpegArguments(options, from * 60.0 / double(showTempo), frames));
+            pipe.start(ffmpeg, ffmpegArguments(options, from * 60.0 / double(showTempo), frames, partial));
         !problem.empty())
         return problem;
-    std::string problem = renderSchedule(show, scheduleFrames(times, options.fps),
-                                         [&](int, const auto& rgba) { return pipe.write(rgba); });
-    std::string finished = pipe.finish();
-    if (problem.empty() && finished.empty())
-        std::fprintf(stderr, "%s: %lld frames at %d fps, %dx%d, beats %g to %g\n", options.output.c_str(),
-                     static_cast<long long>(frames), options.fps, options.width, options.height, from, to);
-    return problem.empty() ? finished : problem;
+    const RenderOutcome outcome = renderSchedule(show, scheduleFrames(times, options.fps),
+                                                 [&](int, const auto& rgba) { return pipe.write(rgba); });
+    const std::string finished = pipe.finish();
+    std::error_code error;
+    if (outcome.interrupted && outcome.kept > 0 && finished.empty()) {
+        const double reached = from + double(outcome.kept) / options.fps * double(showTempo) / 60.0;
+        return "interrupted after " + std::to_string(outcome.kept) + " of " + std::to_string(frames) +
+               " frames; the video so far (beats " + beatText(from) + " to " + beatText(reached) +
+               ") is in " + partial;
+    }
+    if (!outcome.problem.empty() || !finished.empty() || outcome.interrupted) {
+        std::filesystem::remove(partial, error);
+        if (outcome.interrupted)
+            return outcome.kept == 0 ? "interrupted before the first frame; no video written"
+                                     : "interrupted, and " + finished + "; no video written";
+        return outcome.problem.empty() ? finished : outcome.problem;
+    }
+    std::filesystem::rename(partial, options.output, error);
+    if (error)
+        return "cannot rename " + partial + " to " + options.output + ": " + error.message();
+    std::fprintf(stderr, "%s: %lld frames at %d fps, %dx%d, beats %g to %g\n", options.output.c_str(),
+                 static_cast<long long>(frames), options.fps, options.width, options.height, from, to);
+    return "";
 }
 
 } // namespace

@@ -18,19 +18,23 @@ std::string narrow(const std::wstring& text) {
     return {text.begin(), text.end()};
 }
 
-void dispatchPendingMessages() {
+// False once WM_QUIT has arrived.
+bool dispatchPendingMessages() {
     MSG message{};
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT)
+            return false;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
+    return true;
 }
 
 } // namespace
 
 ShowSession::~ShowSession() {
     delete app;
-    if (window != nullptr)
+    if (IsWindow(window))
         DestroyWindow(window);
     win32port::useRealClock();
 }
@@ -68,7 +72,9 @@ std::string ShowSession::start(int width, int height) {
 }
 
 std::string ShowSession::renderAt(std::int64_t nanosecondsSinceStart) {
-    dispatchPendingMessages();
+    quit = quit || !dispatchPendingMessages();
+    if (quit)
+        return "";
     win32port::useVirtualClock(clockOrigin + nanosecondsSinceStart);
     if (FAILED(app->renderFrame()))
         return "a frame failed to render";

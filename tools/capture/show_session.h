@@ -18,11 +18,14 @@ public:
     // Empty on success, else what failed. The size must be one of the virtual monitor's modes.
     std::string start(int width, int height);
     // Renders the frame at this many nanoseconds after the show's first frame; times must not fall.
+    // Renders nothing once the show window has been closed (Ctrl-C, SIGTERM): see interrupted.
     std::string renderAt(std::int64_t nanosecondsSinceStart);
+    bool interrupted() const { return quit; }
     std::string readFrame(std::vector<std::uint8_t>& rgba) const;
     float beats() const { return app->currentFrame().beats; }
 
 private:
     DemoApp* app = nullptr;
     HWND window = nullptr;
+    bool quit = false; // WM_QUIT has arrived
 };
