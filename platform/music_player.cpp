@@ -47,6 +47,10 @@ float MusicPlayer::position() {
         BASS_ChannelBytes2Seconds(stream, BASS_ChannelGetPosition(stream, BASS_POS_BYTE)));
 }
 
+bool MusicPlayer::ended() {
+    return BASS_ChannelIsActive(stream) == BASS_ACTIVE_STOPPED;
+}
+
 void MusicPlayer::free() {
     if (stream != 0)
         BASS_StreamFree(stream);
