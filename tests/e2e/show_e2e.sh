@@ -4,6 +4,8 @@
 #   start        Start in a window with the music, see the show window, Escape ends it
 #   exit         Exit in the dialog: no show window, exit code 0
 #   close        Start, then the window's close button during the start-up ends the program
+#   closeshow    the same during the show
+#                (both wait E2E_CLOSE_DELAY seconds first, 0 unless set: close_soak.sh sets it)
 #   fullscreen   Start in full screen: the show window covers the screen; Escape ends it
 #   startescape  Escape right after Start, during the fade-out, is ignored: the show still comes
 #   nomusic      Start with "Music" on and no vostra.mp3: one message, no "Init error", exit code 0
@@ -165,6 +167,7 @@ if [ "${phase:-}" = loading ]; then
     finished
 fi
 if [ "$scenario" = close ]; then
+    sleep "${E2E_CLOSE_DELAY:-0}"
     x11 close "$show"
     ended_within 120 || hung "still running 2 minutes after the close button during the start-up"
     finished
@@ -185,6 +188,12 @@ fi
 if [ "${phase:-}" = show ]; then
     kill -s "$signal" $app
     ended_within 10 || hung "still running 10 s after SIG$signal during the show"
+    finished
+fi
+if [ "$scenario" = closeshow ]; then
+    sleep "${E2E_CLOSE_DELAY:-0}"
+    x11 close "$show"
+    ended_within 10 || hung "still running 10 s after the close button during the show"
     finished
 fi
 if [ "$scenario" = short ]; then
