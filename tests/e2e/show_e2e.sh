@@ -114,7 +114,7 @@ fi
 "$vostra" >stdout.txt 2>stderr.txt &
 app=$!
 
-dialog=$(window_named Setup) || fail "no setup dialog"
+dialog=$(window_named Setup) || hung "no setup dialog"
 sleep 1 # let the fade-in finish
 import -window root "$out/$name-dialog.png"
 
@@ -147,7 +147,7 @@ xdotool key Return # Start
 if [ "$scenario" = startescape ]; then
     xdotool key Escape
 fi
-show=$(window_named "Vostra by Ostrelin") || fail "no show window"
+show=$(window_named "Vostra by Ostrelin") || hung "no show window"
 
 if [ "$scenario" = nomusic ] || [ "$scenario" = badmusic ]; then
     box=$(window_named "Failed") || fail "no message"
