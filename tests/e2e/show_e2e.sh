@@ -62,8 +62,9 @@ ended_within() {
     return 1
 }
 
-# Where it hangs, for the log.
+# Where it hangs, for the log, and what the screen shows.
 hung() {
+    import -window root "$out/$name-hung.png" 2>/dev/null || true
     gdb -p $app -batch -ex 'thread apply all bt 40' >&2 2>/dev/null || true
     cat stderr.txt >&2
     fail "$1"
