@@ -10,6 +10,7 @@
 #   startescape  Escape right after Start, during the fade-out, is ignored: the show still comes
 #   nomusic      Start with "Music" on and no vostra.mp3: one message, no "Init error", exit code 0
 #   badmusic     the same with a vostra.mp3 that is no MP3 at all
+#   sigterm_message  SIGTERM while the message of nomusic is up dismisses it: exit code 0
 #   short        a vostra.mp3 cut to its first 100 KB: the show still plays to its end, exit code 0
 #   sigint_dialog, sigterm_loading, sigint_show, ... (sigint|sigterm)_(dialog|loading|show)
 #                the signal in that phase ends the program as Escape or the close button would,
@@ -28,7 +29,7 @@ work=$(mktemp -d)
 trap 'kill ${app:-} ${manager:-} ${xvfb:-} 2>/dev/null || true; rm -rf "$work"' EXIT
 cd "$work"
 export SDL_AUDIODRIVER=dummy
-if [ "$scenario" != nomusic ] && [ -f "$(dirname "$vostra")/vostra.mp3" ]; then
+if [ "$scenario" != nomusic ] && [ "$scenario" != sigterm_message ] && [ -f "$(dirname "$vostra")/vostra.mp3" ]; then
     cp "$(dirname "$vostra")/vostra.mp3" .
 fi
 name=$scenario${wm:+-$wm}
@@ -150,12 +151,16 @@ if [ "$scenario" = startescape ]; then
 fi
 show=$(window_named "Vostra by Ostrelin") || hung "no show window"
 
-if [ "$scenario" = nomusic ] || [ "$scenario" = badmusic ]; then
+if [ "$scenario" = nomusic ] || [ "$scenario" = badmusic ] || [ "$scenario" = sigterm_message ]; then
     box=$(window_named "Failed") || fail "no message"
     import -window root "$out/$name-message.png"
     grep -q . stdout.txt && cat stdout.txt
-    focus "$box"
-    xdotool key Return
+    if [ "$scenario" = sigterm_message ]; then
+        kill -s TERM $app
+    else
+        focus "$box"
+        xdotool key Return
+    fi
     # A second message ("Init error") would keep the process waiting for its OK.
     ended_within 20 || fail "still running after the message: a second message is up"
     finished
