@@ -98,7 +98,9 @@ short)
     ;;
 esac
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>display.txt 2>/dev/null &
+# No reset: by default the server resets when its last client leaves, and the program connecting just
+# then (while the script's xwininfo polls come and go) is refused, and SDL falls back to no display.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>display.txt 2>/dev/null &
 xvfb=$!
 for _ in $(seq 100); do [ -s display.txt ] && break; sleep 0.1; done
 displaynum=$(tr -d '\n' <display.txt)
