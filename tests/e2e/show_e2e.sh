@@ -54,6 +54,18 @@ focus() {
 
 x11() { /usr/bin/python3 "$here/x11_client.py" "$@"; }
 
+# Sends signal $1 to the program, noting when.
+signal_program() {
+    signalled=$(date +%s.%N)
+    kill -s "$1" $app
+}
+
+# Says how long the program took to end after the signal.
+report_signal() {
+    awk -v s="$signalled" -v e="$(date +%s.%N)" -v what="SIG$signal, phase $phase" \
+        'BEGIN { printf "%s: ended %.2f s after it\n", what, e - s }'
+}
+
 # Waits up to $1 seconds for the program to end; 0 when it has.
 ended_within() {
     for _ in $(seq $(($1 * 10))); do
@@ -136,8 +148,9 @@ if [[ $scenario =~ ^sig(int|term)_(dialog|loading|show)$ ]]; then
     phase=${BASH_REMATCH[2]}
 fi
 if [ "${phase:-}" = dialog ]; then
-    kill -s "$signal" $app
+    signal_program "$signal"
     ended_within 10 || hung "still running 10 s after SIG$signal in the dialog"
+    report_signal
     xwininfo -root -tree | grep -q -F '"Vostra by Ostrelin"' && fail "a show window appeared"
     finished
 fi
@@ -170,8 +183,9 @@ fi
 
 # During the start-up the request waits in the queue until the message loop runs.
 if [ "${phase:-}" = loading ]; then
-    kill -s "$signal" $app
+    signal_program "$signal"
     ended_within 120 || hung "still running 2 minutes after SIG$signal during the start-up"
+    report_signal
     finished
 fi
 if [ "$scenario" = close ]; then
@@ -194,8 +208,9 @@ else
 fi
 
 if [ "${phase:-}" = show ]; then
-    kill -s "$signal" $app
+    signal_program "$signal"
     ended_within 10 || hung "still running 10 s after SIG$signal during the show"
+    report_signal
     finished
 fi
 if [ "$scenario" = closeshow ]; then
