@@ -5,6 +5,7 @@
 #include "collada/spline_track.h"
 #include "platform/demo_app_calls.h"
 #include "platform/frame_context.h"
+#include "app/music_time.h"
 #include "setup_choices.h"
 #include "startup_code.h"
 
@@ -142,6 +143,7 @@ private:
     ID3DXFont* font = nullptr;    // the show draws no text with it
     std::uint32_t frameCount = 0; // frames rendered so far
     DemoTimer* timer = nullptr;
+    MusicTime musicTime;  // the show's time from the music, and from the timer once the music has ended
     float endBeat = 0.0f; // the show ends when the clock reaches it
     float bpm = 0.0f;
     float startBeat = 0.0f; // where the show clock starts

@@ -6,7 +6,8 @@
 #include "show/timeline.h"
 
 // The clock side of a frame: the show starts at the first frame, time comes from the music when it
-// plays, and the end beat requests the end of the loop (the frame is still finished).
+// plays (from the timer once a short soundtrack has ended), and the end beat requests the end of the
+// loop (the frame is still finished).
 
 void DemoApp::startShow() {
     startBeat = static_cast<float>(startBeatWhole) + showStartBeatOffset;
@@ -25,7 +26,7 @@ void DemoApp::readShowTime() {
     float beats = timer->beats();
     float seconds = timer->seconds();
     if (musicPlayer != nullptr) {
-        seconds = musicPlayer->position();
+        seconds = musicTime.seconds(musicPlayer->position(), musicPlayer->ended(), seconds);
         beats = bpm * seconds / 60.0f;
     }
     if (beats >= endBeat)

@@ -47,6 +47,10 @@ float MusicPlayer::position() {
         BASS_ChannelBytes2Seconds(stream, BASS_ChannelGetPosition(stream, BASS_POS_BYTE)));
 }
 
+bool MusicPlayer::ended() {
+    return BASS_ChannelIsActive(stream) == BASS_ACTIVE_STOPPED;
+}
+
 // The handle is forgotten with its stream: a second call frees nothing (the library may have handed
 // the same number to another stream by then).
 void MusicPlayer::free() {

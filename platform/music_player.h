@@ -14,6 +14,8 @@ public:
     void play();
     void seek(const float& seconds);
     float position();
+    // The stream has been heard to its end (or never played).
+    bool ended();
     void free();
 
 private:

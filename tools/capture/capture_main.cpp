@@ -69,11 +69,14 @@ std::string captureFrames(CaptureOptions& options) {
                          double(show.beats()));
         return problem;
     };
-    const std::string problem = renderSchedule(show, planFrames(show, times, options), sink,
-                                               [&](std::size_t kept) { progress.advance(kept); });
-    if (problem.empty())
+    const RenderOutcome outcome = renderSchedule(show, planFrames(show, times, options), sink,
+                                                 [&](std::size_t kept) { progress.advance(kept); });
+    if (outcome.interrupted)
+        return "interrupted: " + std::to_string(outcome.kept) + " of " + std::to_string(times.size()) +
+               " PNGs written to " + options.output;
+    if (outcome.problem.empty())
         progress.finish();
-    return problem;
+    return outcome.problem;
 }
 
 std::string captureVideo(CaptureOptions& options) {

@@ -25,20 +25,22 @@ std::vector<ScheduledFrame> planFrames(const ShowSession& show, const std::vecto
     return frames;
 }
 
-std::string renderSchedule(ShowSession& show, const std::vector<ScheduledFrame>& schedule,
-                           const FrameSink& sink, const KeptFrames& progress) {
+RenderOutcome renderSchedule(ShowSession& show, const std::vector<ScheduledFrame>& schedule,
+                             const FrameSink& sink, const KeptFrames& progress) {
     std::vector<std::uint8_t> rgba;
-    std::size_t kept = 0;
+    RenderOutcome outcome;
     for (const ScheduledFrame& frame : schedule) {
-        if (std::string problem = show.renderAt(frame.nanoseconds, frame.drawn); !problem.empty())
-            return problem;
+        outcome.problem = show.renderAt(frame.nanoseconds, frame.drawn);
+        outcome.interrupted = show.interrupted();
+        if (!outcome.problem.empty() || outcome.interrupted)
+            return outcome;
         if (frame.keep < 0)
             continue;
-        if (std::string problem = show.readFrame(rgba); !problem.empty())
-            return problem;
-        if (std::string problem = sink(frame.keep, rgba); !problem.empty())
-            return problem;
-        progress(++kept);
+        if (outcome.problem = show.readFrame(rgba); !outcome.problem.empty())
+            return outcome;
+        if (outcome.problem = sink(frame.keep, rgba); !outcome.problem.empty())
+            return outcome;
+        progress(++outcome.kept);
     }
-    return "";
+    return outcome;
 }

@@ -24,6 +24,12 @@ using FrameSink = std::function<std::string(int kept, const std::vector<std::uin
 // Called after every kept frame with the number kept so far.
 using KeptFrames = std::function<void(std::size_t kept)>;
 
-// Runs the schedule; kept frames go to the sink in order. Empty on success, else what failed.
-std::string renderSchedule(ShowSession& show, const std::vector<ScheduledFrame>& schedule,
-                           const FrameSink& sink, const KeptFrames& progress);
+struct RenderOutcome {
+    std::string problem;      // empty unless a frame failed
+    std::size_t kept = 0;     // frames handed to the sink
+    bool interrupted = false; // Ctrl-C or SIGTERM ended the rendering early
+};
+
+// Runs the schedule; kept frames go to the sink in order.
+RenderOutcome renderSchedule(ShowSession& show, const std::vector<ScheduledFrame>& schedule,
+                             const FrameSink& sink, const KeptFrames& progress);

@@ -21,19 +21,23 @@ std::string narrow(const std::wstring& text) {
     return {text.begin(), text.end()};
 }
 
-void dispatchPendingMessages() {
+// False once WM_QUIT has arrived.
+bool dispatchPendingMessages() {
     MSG message{};
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT)
+            return false;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
+    return true;
 }
 
 } // namespace
 
 ShowSession::~ShowSession() {
     delete app;
-    if (window != nullptr)
+    if (IsWindow(window))
         DestroyWindow(window);
     win32port::useRealClock();
 }
@@ -71,7 +75,9 @@ std::string ShowSession::start(int width, int height) {
 }
 
 std::string ShowSession::renderAt(std::int64_t nanosecondsSinceStart, bool drawn) {
-    dispatchPendingMessages();
+    quit = quit || !dispatchPendingMessages();
+    if (quit)
+        return "";
     if (FAILED(d3d9port::setDrawingSkipped(app->direct3dDevice(), !drawn)))
         return "the device cannot run frames without drawing";
     win32port::useVirtualClock(clockOrigin + nanosecondsSinceStart);

@@ -23,8 +23,22 @@ std::string besideProgram(const std::string& relative) {
     return (self.parent_path() / relative).lexically_normal().string();
 }
 
+// Where ffmpeg writes until the video is complete: OUT.partial.mp4 beside OUT.mp4, so that an
+// interrupted or killed capture never leaves a file that looks finished.
+std::string partialName(const std::string& output) {
+    std::filesystem::path path(output);
+    const std::string extension = path.extension().string();
+    return path.replace_extension(".partial" + extension).string();
+}
+
+std::string beatText(double beat) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", beat);
+    return text;
+}
+
 std::vector<std::string> ffmpegArguments(const CaptureOptions& options, double fromSeconds,
-                                         std::int64_t frames) {
+                                         std::int64_t frames, const std::string& target) {
     const std::string size = std::to_string(options.width) + "x" + std::to_string(options.height);
     const std::string duration = std::to_string(double(frames) / options.fps);
     return {"-hide_banner", "-loglevel",   "error",    "-y",
@@ -36,7 +50,7 @@ std::vector<std::string> ffmpegArguments(const CaptureOptions& options, double f
             "-preset",      "veryfast",    "-crf",     "18",
             "-pix_fmt",     "yuv420p",     "-c:a",     "aac",
             "-b:a",         "192k",        "-t",       duration,
-            options.output};
+            "-shortest",    target};
 }
 
 // The video's frames 0 … count − 1 as show times.
@@ -60,27 +74,53 @@ KeptFrames progressOf(const CaptureOptions& options, std::unique_ptr<ProgressBar
     return [&bar](std::size_t kept) { bar->advance(kept); };
 }
 
+// What an interrupted video leaves: the frames so far under the partial name, or nothing.
+std::string interruptedVideo(const VideoRange& range, int fps, std::size_t kept, const std::string& finished,
+                             const std::string& partial) {
+    if (kept > 0 && finished.empty()) {
+        const double reached = range.fromBeat + double(kept) / fps * double(showTempo) / 60.0;
+        return "interrupted after " + std::to_string(kept) + " of " + std::to_string(range.frames) +
+               " frames; the video so far (beats " + beatText(range.fromBeat) + " to " + beatText(reached) +
+               ") is in " + partial;
+    }
+    std::error_code error;
+    std::filesystem::remove(partial, error);
+    return kept == 0 ? "interrupted before the first frame; no video written"
+                     : "interrupted, and " + finished + "; no video written";
+}
+
 std::string captureWhole(CaptureOptions& options, const std::string& ffmpeg, const VideoRange& range) {
     ShowSession show;
     if (std::string problem = show.start(options.width, options.height); !problem.empty())
         return problem;
+    const std::string partial = partialName(options.output);
     FfmpegPipe pipe;
-    if (std::string problem = pipe.start(ffmpeg, ffmpegArguments(options, range.fromSeconds(), range.frames));
+    if (std::string problem =
+            pipe.start(ffmpeg, ffmpegArguments(options, range.fromSeconds(), range.frames, partial));
         !problem.empty())
         return problem;
     std::unique_ptr<ProgressBar> bar;
-    const std::string problem = renderSchedule(
+    const RenderOutcome outcome = renderSchedule(
         show, planFrames(show, videoTimes(range, options.fps, range.frames), options),
         [&](int, const auto& rgba) { return pipe.write(rgba); },
         progressOf(options, bar, std::size_t(range.frames)));
-    if (bar)
+    if (bar && outcome.problem.empty() && !outcome.interrupted)
         bar->finish();
-    std::string finished = pipe.finish();
-    if (problem.empty() && finished.empty())
-        std::fprintf(stderr, "%s: %lld frames at %d fps, %dx%d, beats %g to %g\n", options.output.c_str(),
-                     static_cast<long long>(range.frames), options.fps, options.width, options.height,
-                     range.fromBeat, range.toBeat);
-    return problem.empty() ? finished : problem;
+    const std::string finished = pipe.finish();
+    if (outcome.interrupted)
+        return interruptedVideo(range, options.fps, outcome.kept, finished, partial);
+    std::error_code error;
+    if (!outcome.problem.empty() || !finished.empty()) {
+        std::filesystem::remove(partial, error);
+        return outcome.problem.empty() ? finished : outcome.problem;
+    }
+    std::filesystem::rename(partial, options.output, error);
+    if (error)
+        return "cannot rename " + partial + " to " + options.output + ": " + error.message();
+    std::fprintf(stderr, "%s: %lld frames at %d fps, %dx%d, beats %g to %g\n", options.output.c_str(),
+                 static_cast<long long>(range.frames), options.fps, options.width, options.height,
+                 range.fromBeat, range.toBeat);
+    return "";
 }
 
 std::string capturePieces(CaptureOptions& options, const std::string& ffmpeg, const VideoRange& range) {
@@ -117,10 +157,13 @@ std::string capturePieces(CaptureOptions& options, const std::string& ffmpeg, co
         return kept + 1 == piece.end ? pipe.finish() : "";
     };
     std::unique_ptr<ProgressBar> bar;
-    const std::string problem = renderSchedule(show, frames, sink, progressOf(options, bar, total));
-    if (bar)
+    const RenderOutcome outcome = renderSchedule(show, frames, sink, progressOf(options, bar, total));
+    if (outcome.interrupted)
+        return "interrupted: " + std::to_string(outcome.kept) + " of " + std::to_string(total) +
+               " frames rendered into " + options.output;
+    if (bar && outcome.problem.empty())
         bar->finish();
-    return problem;
+    return outcome.problem;
 }
 
 } // namespace

@@ -56,6 +56,12 @@ QWORD BASS_ChannelGetPosition(DWORD handle, DWORD mode);
 QWORD BASS_ChannelSeconds2Bytes(DWORD handle, double seconds);
 double BASS_ChannelBytes2Seconds(DWORD handle, QWORD pos);
 
+// Whether the channel is playing: BASS_ACTIVE_PLAYING from BASS_ChannelPlay until its end has been
+// heard (a seek back starts it again), BASS_ACTIVE_STOPPED before and after, and for a handle of no
+// stream (BASS_ERROR_HANDLE).
+constexpr DWORD BASS_ACTIVE_STOPPED = 0;
+constexpr DWORD BASS_ACTIVE_PLAYING = 1;
+DWORD BASS_ChannelIsActive(DWORD handle);
 // Stops the stream and frees it; the handle is no longer valid.
 BOOL BASS_StreamFree(HSTREAM handle);
 

@@ -146,6 +146,12 @@ double BASS_ChannelBytes2Seconds(DWORD handle, QWORD pos) {
     });
 }
 
+DWORD BASS_ChannelIsActive(DWORD handle) {
+    return withStream(handle, BASS_ACTIVE_STOPPED, [&](const Stream& stream) {
+        return stream.playingAt(monotonicNs()) ? BASS_ACTIVE_PLAYING : BASS_ACTIVE_STOPPED;
+    });
+}
+
 BOOL BASS_StreamFree(HSTREAM handle) {
     BassLibrary& bass = library();
     const std::lock_guard lock(bass.mutex);

@@ -29,6 +29,8 @@ public:
     void play() { playing = true; }
     bool seek(std::int64_t frame);
     std::int64_t heardFrame(std::int64_t nowNs) const;
+    // Played and not yet heard to its end.
+    bool playingAt(std::int64_t nowNs) const { return playing && heardFrame(nowNs) < lengthFrames(); }
 
     // Adds frames output frames of this stream to mix (interleaved, output channels), silence once it
     // has ended, and records them as audible at audibleAtNs.

@@ -31,8 +31,16 @@ HRESULT makeFullScreen(SDL_Window* window, const D3DPRESENT_PARAMETERS& p) {
     SDL_DisplayMode closest{};
     if (SDL_GetClosestDisplayMode(SDL_GetWindowDisplayIndex(window), &wanted, &closest) == nullptr)
         return D3DERR_NOTAVAILABLE;
-    if (SDL_SetWindowDisplayMode(window, &closest) != 0 ||
-        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) != 0)
+    if (SDL_SetWindowDisplayMode(window, &closest) != 0)
+        return D3DERR_NOTAVAILABLE;
+    // Where no window manager takes the window to full screen, it would keep the client position and
+    // size of its captioned frame; cover the display with it first.
+    SDL_Rect display{};
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &display) == 0) {
+        SDL_SetWindowPosition(window, display.x, display.y);
+        SDL_SetWindowSize(window, closest.w, closest.h);
+    }
+    if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) != 0)
         return D3DERR_NOTAVAILABLE;
     return D3D_OK;
 }

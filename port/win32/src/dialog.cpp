@@ -1,4 +1,5 @@
 #include "icon.h"
+#include "termination.h"
 #include "timers.h"
 #include "window_record.h"
 
@@ -10,14 +11,19 @@
 // A dialog template is a GtkBuilder document stored as an RT_DIALOG resource. Its top-level window has
 // the object id "dialog"; every control carries its numeric control id as its object id. Buttons and
 // check boxes report clicks as WM_COMMAND (id, BN_CLICKED); Enter presses the default button IDOK,
-// Escape and the close button arrive as IDCANCEL, as in a Windows dialog.
+// Escape and the close button arrive as IDCANCEL, as in a Windows dialog, and not at all while the
+// IDCANCEL button is disabled. Ctrl-C and SIGTERM press it too, once; while it is disabled the request
+// waits for the program's next window.
 
 namespace {
 
 void command(HWND dialog, int id, HWND control) {
-    if (!dialog->destroyed)
-        dialog->dialog->procedure(dialog, WM_COMMAND, MAKELONG(WORD(id), BN_CLICKED),
-                                  reinterpret_cast<LPARAM>(control));
+    if (dialog->destroyed)
+        return;
+    if (id == IDCANCEL)
+        dialog->dialog->cancelled = true;
+    dialog->dialog->procedure(dialog, WM_COMMAND, MAKELONG(WORD(id), BN_CLICKED),
+                              reinterpret_cast<LPARAM>(control));
 }
 
 void onClicked(GtkButton* button, gpointer data) {
@@ -31,10 +37,15 @@ bool controlEnabled(HWND dialog, int id) {
     return control != nullptr && gtk_widget_get_sensitive(control->widget);
 }
 
+void cancel(HWND dialog) {
+    if (controlEnabled(dialog, IDCANCEL))
+        command(dialog, IDCANCEL, GetDlgItem(dialog, IDCANCEL));
+}
+
 gboolean onKey(GtkWidget*, GdkEventKey* event, gpointer data) {
     auto* dialog = static_cast<HWND>(data);
     if (event->keyval == GDK_KEY_Escape) {
-        command(dialog, IDCANCEL, GetDlgItem(dialog, IDCANCEL));
+        cancel(dialog);
         return TRUE;
     }
     if ((event->keyval == GDK_KEY_Return || event->keyval == GDK_KEY_KP_Enter) &&
@@ -46,9 +57,18 @@ gboolean onKey(GtkWidget*, GdkEventKey* event, gpointer data) {
 }
 
 gboolean onDelete(GtkWidget*, GdkEvent*, gpointer data) {
-    auto* dialog = static_cast<HWND>(data);
-    command(dialog, IDCANCEL, GetDlgItem(dialog, IDCANCEL));
+    cancel(static_cast<HWND>(data));
     return TRUE;
+}
+
+gboolean onTermination(gint, GIOCondition, gpointer data) {
+    auto* dialog = static_cast<HWND>(data);
+    win32port::drainTerminationWakeups();
+    if (dialog->dialog->cancelled)
+        win32port::takeTermination(); // already ending; a second cancel would reverse the fade
+    else if (controlEnabled(dialog, IDCANCEL) && win32port::takeTermination())
+        cancel(dialog);
+    return G_SOURCE_CONTINUE;
 }
 
 bool isControlId(const char* name) {
@@ -110,8 +130,11 @@ INT_PTR DialogBoxParamW(HINSTANCE instance, LPCWSTR templateName, HWND, DLGPROC 
     g_signal_connect(dialog->widget, "delete-event", G_CALLBACK(onDelete), dialog);
     procedure(dialog, WM_INITDIALOG, 0, param);
     gtk_widget_show_all(dialog->widget);
+    const guint termination = win32port::addTerminationWatch(onTermination, dialog);
     while (!dialog->dialog->ended)
         gtk_main_iteration_do(TRUE);
+    if (termination != 0)
+        g_source_remove(termination);
     win32port::killTimers(dialog);
     for (auto& [id, control] : dialog->dialog->controls)
         control->destroyed = true;

@@ -1,3 +1,4 @@
+#include "termination.h"
 #include "window_record.h"
 
 #include <gtk/gtk.h>
@@ -5,6 +6,7 @@
 namespace win32port {
 
 bool initGtk() {
+    watchTerminationSignals();
     static const bool started = gtk_init_check(nullptr, nullptr) != FALSE;
     return started;
 }

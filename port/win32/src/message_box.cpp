@@ -1,3 +1,4 @@
+#include "termination.h"
 #include "utf8.h"
 #include "window_record.h"
 
@@ -7,7 +8,7 @@
 #include <string>
 
 // A modal GTK message dialog; where no display can be opened the message goes to standard error
-// instead, so it is never lost.
+// instead, so it is never lost. Ctrl-C and SIGTERM dismiss it as its OK button would.
 
 namespace {
 
@@ -20,6 +21,12 @@ GtkMessageType messageType(UINT type) {
     default:
         return GTK_MESSAGE_OTHER;
     }
+}
+
+gboolean onTermination(gint, GIOCondition, gpointer box) {
+    if (win32port::takeTermination())
+        gtk_dialog_response(GTK_DIALOG(box), GTK_RESPONSE_OK);
+    return G_SOURCE_CONTINUE;
 }
 
 } // namespace
@@ -36,7 +43,10 @@ int MessageBoxW(HWND, LPCWSTR text, LPCWSTR caption, UINT type) {
                                             "%s", body.c_str());
     gtk_window_set_title(GTK_WINDOW(box), title.c_str());
     gtk_window_set_position(GTK_WINDOW(box), GTK_WIN_POS_CENTER);
+    const guint termination = win32port::addTerminationWatch(onTermination, box);
     gtk_dialog_run(GTK_DIALOG(box));
+    if (termination != 0)
+        g_source_remove(termination);
     gtk_widget_destroy(box);
     while (gtk_events_pending())
         gtk_main_iteration_do(FALSE);

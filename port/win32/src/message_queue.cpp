@@ -1,4 +1,5 @@
 #include "key_codes.h"
+#include "termination.h"
 #include "window_record.h"
 
 #include <win32_sdl.h>
@@ -9,6 +10,7 @@
 
 // The thread's message queue: messages posted by the program come first, then what SDL reports is
 // translated into window messages. WM_QUIT is a flag, returned once the queue holds nothing else.
+// Ctrl-C and SIGTERM close every window as its close button would, or quit where there is none.
 
 namespace {
 
@@ -72,6 +74,14 @@ void pumpSdl() {
         translate(event);
 }
 
+void closeForTermination() {
+    const std::vector<HWND> windows = win32port::WindowTable::instance().liveTopLevels();
+    for (HWND window : windows)
+        post(window, WM_CLOSE, 0, 0);
+    if (windows.empty())
+        PostQuitMessage(0);
+}
+
 bool matches(const MSG& message, HWND window, UINT filterMin, UINT filterMax) {
     if (window != nullptr && message.hwnd != window)
         return false;
@@ -85,6 +95,8 @@ bool matches(const MSG& message, HWND window, UINT filterMin, UINT filterMax) {
 BOOL PeekMessageW(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags) {
     if (message == nullptr)
         return FALSE;
+    if (win32port::takeTermination())
+        closeForTermination();
     MessageQueue& q = queue();
     if (q.posted.empty())
         pumpSdl();

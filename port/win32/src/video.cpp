@@ -1,3 +1,4 @@
+#include "termination.h"
 #include "window_record.h"
 
 #include <win32_sdl.h>
@@ -30,6 +31,7 @@ bool initVideo() {
         return true;
     // The show owns the screen while it runs: keep the screen saver out of the way.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+    watchTerminationSignals();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return false;
     if (displayFreeDriverUnasked()) {

@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 typedef struct _GtkWidget GtkWidget;
@@ -19,6 +20,7 @@ struct DialogState {
     GtkBuilder* builder = nullptr; // owns the template's widgets
     DLGPROC procedure = nullptr;
     bool ended = false;           // EndDialog was called; the modal loop returns
+    bool cancelled = false;       // IDCANCEL has reached the procedure
     INT_PTR result = 0;           // the value given to EndDialog
     std::map<int, HWND> controls; // control id → handle, made on first GetDlgItem
 };
@@ -48,6 +50,7 @@ public:
     HWND add(HWND__* record);
     HWND fromSdlId(unsigned sdlWindowId) const;
     bool isLive(HWND window) const;
+    std::vector<HWND> liveTopLevels() const;
 
     void hold(SDL_Window* window) { ++holds_[window]; }
     void release(SDL_Window* window);

@@ -29,6 +29,14 @@ bool WindowTable::isLive(HWND window) const {
     return found != live_.end() && !found->first->destroyed;
 }
 
+std::vector<HWND> WindowTable::liveTopLevels() const {
+    std::vector<HWND> windows;
+    for (const auto& [window, id] : live_)
+        if (window->kind == WindowKind::TopLevel && !window->destroyed)
+            windows.push_back(window);
+    return windows;
+}
+
 void WindowTable::release(SDL_Window* window) {
     const auto held = holds_.find(window);
     if (held == holds_.end() || --held->second > 0)

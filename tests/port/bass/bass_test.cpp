@@ -134,17 +134,25 @@ TEST_F(Bass, PlayingPositionAdvancesInRealTimeFromTheSeekPoint) {
     EXPECT_NEAR(end - start, elapsed, 0.1) << "position went from " << start << " to " << end;
 }
 
-TEST_F(Bass, PositionStopsAtTheEndOfTheStream) {
+TEST_F(Bass, PositionStopsAtTheEndOfTheStreamAndTheChannelStops) {
     const HSTREAM stream = open("tone_half_s.mp3");
+    EXPECT_EQ(BASS_ChannelIsActive(stream), BASS_ACTIVE_STOPPED) << "not played yet";
     ASSERT_TRUE(BASS_ChannelPlay(stream, FALSE));
     sleepMs(300);
     const QWORD during = BASS_ChannelGetPosition(stream, BASS_POS_BYTE);
     EXPECT_GT(during, 0u);
     EXPECT_LT(during, 88200u);
+    EXPECT_EQ(BASS_ChannelIsActive(stream), BASS_ACTIVE_PLAYING);
     sleepMs(500);
     EXPECT_EQ(BASS_ChannelGetPosition(stream, BASS_POS_BYTE), 88200u);
+    EXPECT_EQ(BASS_ChannelIsActive(stream), BASS_ACTIVE_STOPPED);
     sleepMs(100);
     EXPECT_EQ(BASS_ChannelGetPosition(stream, BASS_POS_BYTE), 88200u);
+    ASSERT_TRUE(BASS_ChannelSetPosition(stream, 0, BASS_POS_BYTE));
+    EXPECT_EQ(BASS_ChannelIsActive(stream), BASS_ACTIVE_PLAYING) << "a seek back plays on";
+    ASSERT_TRUE(BASS_StreamFree(stream));
+    EXPECT_EQ(BASS_ChannelIsActive(stream), BASS_ACTIVE_STOPPED);
+    EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_HANDLE);
 }
 
 TEST_F(Bass, StreamOfAnotherFormatPlaysInRealTimeInItsOwnUnits) {

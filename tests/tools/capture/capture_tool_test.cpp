@@ -1,5 +1,5 @@
-// The capture program run as a user runs it: PNGs at beats, a short video with the soundtrack, and
-// one clear line for each failure.
+// The capture program run as a user runs it: PNGs at beats, a short video with the soundtrack, one
+// clear line for each failure, and what Ctrl-C or SIGTERM leaves behind.
 
 #include <fcntl.h>
 #include <png.h>
@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -273,6 +274,63 @@ TEST_F(CaptureTool, FailuresExitNonZeroWithOneLine) {
     EXPECT_NE(noFfmpeg.output.find("capture: the ffmpeg program is needed"), std::string::npos)
         << noFfmpeg.output;
     EXPECT_FALSE(std::filesystem::exists(folder / "v.mp4"));
+}
+
+// Runs the capture in the background, in a process group of its own as a terminal's job, and sends
+// the signal to that group as the terminal's Ctrl-C does, once its progress shows on standard error
+// twice (a line at every tenth of the work when not on a terminal, the first tenth perhaps all seeking);
+// the result is its own exit and output.
+Finished interrupted(const std::string& command, const std::string& signal,
+                     const std::filesystem::path& log) {
+    return run("setsid " + command + " 2>" + log.string() + " & pid=$!; until [ $(grep -c frames " +
+               log.string() + ") -ge 2 ] || ! kill -0 $pid 2>/dev/null; do sleep 0.1; done; /bin/kill -s " +
+               signal + " -- -$pid; wait $pid; code=$?; cat " + log.string() + "; exit $code");
+}
+
+bool ffmpegWritingTo(const std::string& path) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream file(entry.path() / "cmdline");
+        const std::string commandLine((std::istreambuf_iterator<char>(file)),
+                                      std::istreambuf_iterator<char>());
+        if (commandLine.find(path) != std::string::npos && commandLine.find("ffmpeg") != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+TEST_F(CaptureTool, CtrlCLeavesAPlayablePartialVideoOfTheFramesRendered) {
+    const std::string video = (folder / "long.mp4").string();
+    const std::string partial = (folder / "long.partial.mp4").string();
+    const Finished result = interrupted(
+        capture("video " + video + " --from 8 --to 40 --size 640x480 --fps 10"), "INT", folder / "log.txt");
+    EXPECT_EQ(result.code, 1) << result.output;
+    std::smatch said;
+    const std::regex message("capture: interrupted after ([0-9]+) of 150 frames; the video so far \\(beats "
+                             "8\\.00 to [0-9.]+\\) is in (.*)\n");
+    ASSERT_TRUE(std::regex_search(result.output, said, message)) << result.output;
+    EXPECT_EQ(said[2].str(), partial);
+    EXPECT_FALSE(std::filesystem::exists(video));
+    EXPECT_FALSE(ffmpegWritingTo(partial));
+    EXPECT_EQ(probe(partial, "v:0", "width,height,nb_read_frames"), "640,480," + said[1].str() + "\n");
+    EXPECT_EQ(probe(partial, "a:0", "codec_type"), "audio\n");
+}
+
+TEST_F(CaptureTool, SigtermStopsTheFramesAndSaysHowManyWereWritten) {
+    std::string beats = "8";
+    for (int beat = 9; beat < 100; ++beat) {
+        beats += ',';
+        beats += std::to_string(beat);
+    }
+    const Finished result =
+        interrupted(capture("frames " + folder.string() + "/png --size 640x480 --beats " + beats), "TERM",
+                    folder / "log.txt");
+    EXPECT_EQ(result.code, 1) << result.output;
+    std::smatch said;
+    ASSERT_TRUE(std::regex_search(
+        result.output, said, std::regex("capture: interrupted: ([0-9]+) of 92 PNGs written to .*/png\n")))
+        << result.output;
+    const auto written = std::distance(std::filesystem::directory_iterator(folder / "png"), {});
+    EXPECT_EQ(std::to_string(written), said[1].str());
 }
 
 TEST_F(CaptureTool, HelpNamesBothModes) {
