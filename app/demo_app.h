@@ -2,10 +2,10 @@
 // The one application object: owns the device and everything the show needs at run time, performs
 // the start-up sequence and renders the frames.
 
+#include "app/music_time.h"
 #include "collada/spline_track.h"
 #include "platform/demo_app_calls.h"
 #include "platform/frame_context.h"
-#include "app/music_time.h"
 #include "setup_choices.h"
 #include "startup_code.h"
 

@@ -108,7 +108,7 @@ struct InputView {
 // Reads every corner's indices; an index position beyond the p list or an element beyond its source
 // makes the list unusable rather than reading past either.
 Expansion copyCorners(const CPTriangles& triangles, const std::vector<const CPFloatArray*>& arrays,
-                 const float*& vertices) {
+                      const float*& vertices) {
     const std::vector<std::int32_t>& p = triangles.primitive->indices;
     const std::size_t k = arrays.size();
     const std::size_t corners = 3 * static_cast<std::size_t>(triangles.count);

@@ -45,7 +45,8 @@ bool NewCubeSystem::init(IDirect3DDevice9* device) {
         return false;
     }
     // A buffer left unfilled or without its declaration would draw the grid from garbage.
-    if (!fillRecords() || VAREVOZAZ::failed(device->CreateVertexDeclaration(instanceElements, &declaration))) {
+    if (!fillRecords() ||
+        VAREVOZAZ::failed(device->CreateVertexDeclaration(instanceElements, &declaration))) {
         release();
         return false;
     }
