@@ -52,12 +52,8 @@ std::string captureFrames(CaptureOptions& options) {
             return problem;
         times.push_back(beatToShowNanoseconds(beat));
     }
-    std::error_code error;
-    std::filesystem::create_directories(options.output, error);
-    if (error)
-        return "cannot create " + options.output + ": " + error.message();
     ShowSession show;
-    if (std::string problem = show.start(options.width, options.height); !problem.empty())
+    if (std::string problem = startInFolder(options, show); !problem.empty())
         return problem;
     ProgressBar progress("capture", times.size());
     auto sink = [&](int kept, const std::vector<std::uint8_t>& rgba) {

@@ -5,6 +5,7 @@
 #include "app/show_timing.h"
 
 #include <cmath>
+#include <filesystem>
 
 double showStartBeat() {
     return double(showStartBeatOffset);
@@ -12,6 +13,14 @@ double showStartBeat() {
 
 std::int64_t beatToShowNanoseconds(double beat) {
     return std::llround((beat - showStartBeat()) * 60.0 / double(showTempo) * 1e9);
+}
+
+std::string startInFolder(const CaptureOptions& options, ShowSession& show) {
+    std::error_code error;
+    std::filesystem::create_directories(options.output, error);
+    if (error)
+        return "cannot create " + options.output + ": " + error.message();
+    return show.start(options.width, options.height);
 }
 
 std::vector<ScheduledFrame> planFrames(const ShowSession& show, const std::vector<std::int64_t>& times,

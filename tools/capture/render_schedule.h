@@ -14,6 +14,9 @@
 double showStartBeat();
 std::int64_t beatToShowNanoseconds(double beat);
 
+// Makes the options' output folder and starts the show at the options' size; empty, else what failed.
+std::string startInFolder(const CaptureOptions& options, ShowSession& show);
+
 // The frames to run up to the kept times: drawn only where a picture needs them (seek_plan.h), or
 // all of them when the options ask to draw every frame.
 std::vector<ScheduledFrame> planFrames(const ShowSession& show, const std::vector<std::int64_t>& times,

@@ -127,12 +127,8 @@ std::string capturePieces(CaptureOptions& options, const std::string& ffmpeg, co
     const std::vector<FrameRange>& ranges = options.frameRanges;
     if (ranges.back().end > range.frames)
         return "--frames goes past the video's last frame, " + std::to_string(range.frames - 1);
-    std::error_code error;
-    std::filesystem::create_directories(options.output, error);
-    if (error)
-        return "cannot create " + options.output + ": " + error.message();
     ShowSession show;
-    if (std::string problem = show.start(options.width, options.height); !problem.empty())
+    if (std::string problem = startInFolder(options, show); !problem.empty())
         return problem;
     std::vector<ScheduledFrame> frames =
         planFrames(show, videoTimes(range, options.fps, ranges.back().end), options);
