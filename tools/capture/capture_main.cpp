@@ -84,8 +84,9 @@ std::string captureVideo(CaptureOptions& options) {
         return problem;
     if (options.progressFd >= 0)
         endWithParent(options.progressFd);
-    const int jobs = options.jobs > 0 ? options.jobs : defaultJobCount(range.frames);
-    if (jobs > 1 && options.frameRanges.empty())
+    if (options.jobs == 0)
+        options.jobs = defaultJobCount(range.frames);
+    if (options.jobs > 1 && options.frameRanges.empty())
         return captureVideoInJobs(options, ffmpeg, range);
     return captureVideo(options, ffmpeg, range);
 }

@@ -138,6 +138,15 @@ TEST_F(CaptureTool, VideoInJobsIsFrameForFrameTheVideoOfOneProcess) {
     EXPECT_EQ(entries, 2) << "pieces left beside the videos";
 }
 
+// Without --jobs the machine's default count renders the video: 52 beats at 10 fps are 244 frames,
+// two jobs' worth where there are four cores or more.
+TEST_F(CaptureTool, VideoWithTheDefaultJobCountIsWhole) {
+    const std::string video = (folder / "default.mp4").string();
+    const Finished result = run(capture("video " + video + " --from 8 --to 60 --size 320x240 --fps 10"));
+    ASSERT_EQ(result.code, 0) << result.output;
+    EXPECT_EQ(probe(video, "v:0", "width,height,nb_read_frames"), "320,240,244\n");
+}
+
 // The processes whose parent is one of these, found in /proc; only those running the named program
 // when a name is given.
 std::vector<pid_t> childrenOf(const std::vector<pid_t>& parents, const std::string& name = "") {
